@@ -1,0 +1,101 @@
+// The game-over screen hides the running distance from the next overlay on; restart shows it again.
+#include "app/Hud.h"
+
+#include "app/AppSettings.h"
+#include "app/FrameLoop.h"
+#include "game/Controls.h"
+#include "game/Level.h"
+#include "render/TextShader.h"
+#include "scene/Player.h"
+
+#include <climits>
+#include <cmath>
+#include <cstdio>
+
+namespace {
+
+const glm::vec3 kTextColor(1.0f, 0.6f, 0.2f);
+const glm::vec3 kResultColor(0.0f, 0.3f, 0.9f);
+
+const char* const kHelpLines[12] = {
+    "F10: change active effect: off, Motion Blur, Depth of Field",
+    "F9: Enable/Disable Blending",
+    "F7: Enable/Disable Bloom/HDR",
+    "F6: Show shadow map (camera = sun)",
+    "F5: Change MipMap Quality: off, Nearest Neighbour, Linear",
+    "F4: Toggle Texture Sampling Quality: Nearest Neighbour, Linear",
+    "F3: Show Wireframing",
+    "F2: Show FPS/Frametime",
+    "F1: Show help (you are already there)",
+    "SHIFT: Pause game = freeze Player movement",
+    "BACKSPACE: Restart game",
+    "                                    HELP",
+};
+
+class RendererSink : public TextSink {
+public:
+    void drawText(const std::string& text, float x, float y, float scale, const glm::vec3& color) override {
+        renderText(text, x, y, scale, color);
+    }
+};
+
+int truncateToInt(double value) {
+    if (!(value == value)) return 0;
+    if (value >= static_cast<double>(INT_MAX)) return INT_MAX;
+    if (value <= static_cast<double>(INT_MIN)) return INT_MIN;
+    return static_cast<int>(value);
+}
+
+void drawDistance(TextSink& sink, float w, int d) {
+    sink.drawText("distance travelled: " + std::to_string(d), w - 300.0f, 20.0f, 0.5f, kTextColor);
+}
+
+void drawFrameStats(TextSink& sink, float w, const std::string& fps) {
+    if (!gRenderToggles.fpsVisible) return;
+    sink.drawText("FPS: " + fps, w - 300.0f, 80.0f, 0.5f, kTextColor);
+    char frameTime[64];
+    std::snprintf(frameTime, sizeof frameTime, "%f", gFrameTimer.deltaTime);
+    sink.drawText(std::string("Frametime: ") + frameTime, w - 300.0f, 50.0f, 0.5f, kTextColor);
+}
+
+void drawHelp(TextSink& sink, float w, float h) {
+    if (!gRenderToggles.helpVisible) return;
+    for (int k = 1; k <= 12; ++k) {
+        sink.drawText(kHelpLines[k - 1], w / 5.0f - 40.0f, (h / 13.0f) * static_cast<float>(k), 0.43f, kTextColor);
+    }
+}
+
+void drawGameOver(TextSink& sink, float w, float h) {
+    gGameStatus.showDistance = false;
+    sink.drawText("GAME OVER", w * 0.5f - 150.0f, h * 0.5f, 1.0f, kTextColor);
+    sink.drawText("achieved distance: " + std::to_string(gGameStatus.achievedDistance), w * 0.5f - 200.0f,
+                  h * 0.5f - 40.0f, 0.8f, kResultColor);
+    sink.drawText("press BACKSPACE to restart game", w * 0.5f - 300.0f, h * 0.5f - 80.0f, 0.8f, kTextColor);
+}
+
+}  // namespace
+
+std::string fpsText(double fps) { return std::to_string(truncateToInt(fps)); }
+
+void drawOverlay(TextSink& sink) {
+    const float w = static_cast<float>(gAppSettings.windowWidth);
+    const float h = static_cast<float>(gAppSettings.windowHeight);
+    Player* player = gSceneHandles.player;
+    if (gGameStatus.showDistance && player) {
+        const int d = truncateToInt(std::fabs(player->getPosition().z));
+        player->distance_ = d;
+        drawDistance(sink, w, d);
+    }
+    drawFrameStats(sink, w, fpsText(gFrameTimer.fps));
+    drawHelp(sink, w, h);
+    if (gGameStatus.frozen) {
+        const float y = static_cast<float>(2.0 * static_cast<double>(h / 3.0f) + 50.0);
+        sink.drawText("Player movement is frozen", w / 3.0f + 40.0f, y, 0.5f, kTextColor);
+    }
+    if (gGameStatus.gameOver) drawGameOver(sink, w, h);
+}
+
+void drawOverlay() {
+    RendererSink sink;
+    drawOverlay(sink);
+}

@@ -1,0 +1,21 @@
+// The heads-up display: distance, frame rate and frame time, help page, frozen notice and the
+// game-over screen. Positions are window pixels from the lower left, at the text baseline.
+// Text goes through a TextSink, so the layout can be checked without GL.
+#pragma once
+
+#include <glm/vec3.hpp>
+#include <string>
+
+class TextSink {
+public:
+    virtual ~TextSink() = default;
+    virtual void drawText(const std::string& text, float x, float y, float scale, const glm::vec3& color) = 0;
+};
+
+// Draws every element that is due, in display order, through the given sink.
+void drawOverlay(TextSink& sink);
+// Draws through the game's text renderer.
+void drawOverlay();
+
+// The integer text of a frame rate, truncated towards zero and kept within int range.
+std::string fpsText(double fps);

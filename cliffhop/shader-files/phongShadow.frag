@@ -1,0 +1,93 @@
+// Phong lighting by the sun with material colours and maps, shadowed through the sun's depth map.
+// Output 1 stays black so an HDR target's bright attachment is defined but gets no bloom.
+#version 330 core
+
+struct Material {
+    sampler2D texture_diffuse1;
+    sampler2D texture_specular1;
+    float shininess;
+    vec3 diffuseColor;
+    vec3 specularColor;
+};
+
+struct DirectionalLight {
+    vec3 ambient;
+    vec3 diffuse;
+    vec3 specular;
+    vec3 color;
+    vec3 position;
+    vec3 direction;
+};
+
+in vec3 worldPosition;
+in vec3 worldNormal;
+in vec2 uv;
+in vec4 lightSpacePosition;
+
+uniform Material material;
+uniform DirectionalLight directionalLight;
+uniform vec3 cameraPosition;
+uniform int hasTexture;
+uniform sampler2D shadowMap;
+
+layout(location = 0) out vec4 fragColor;
+layout(location = 1) out vec4 brightColor;
+
+vec3 baseColour() {
+    return hasTexture == 1 ? texture(material.texture_diffuse1, uv).rgb : material.diffuseColor;
+}
+
+vec3 specularStrength() {
+    vec3 strength = material.specularColor;
+    if (hasTexture == 1) {
+        strength *= texture(material.texture_specular1, uv).rgb;
+    }
+    return strength;
+}
+
+// Fraction of the sun's light blocked at this fragment, 0 to 1. The bias grows with the slope of
+// the surface towards the light; 3x3 percentage-closer filtering softens the edge. Positions
+// outside the map or beyond its far plane are lit, as is everything when no light matrix is set.
+float shadowFactor(vec3 n, vec3 toLight) {
+    if (lightSpacePosition.w <= 0.0) {
+        return 0.0;
+    }
+    vec3 p = lightSpacePosition.xyz / lightSpacePosition.w * 0.5 + 0.5;
+    if (p.z > 1.0 || any(lessThan(p.xy, vec2(0.0))) || any(greaterThan(p.xy, vec2(1.0)))) {
+        return 0.0;
+    }
+    float cosTheta = clamp(dot(n, toLight), 0.05, 1.0);
+    float slope = sqrt(1.0 - cosTheta * cosTheta) / cosTheta;
+    float bias = clamp(0.0004 * slope + 0.0001, 0.0001, 0.004);
+    vec2 texel = 1.0 / vec2(textureSize(shadowMap, 0));
+    float blocked = 0.0;
+    for (int x = -1; x <= 1; ++x) {
+        for (int y = -1; y <= 1; ++y) {
+            float closest = texture(shadowMap, p.xy + vec2(x, y) * texel).r;
+            blocked += (p.z - bias > closest) ? 1.0 : 0.0;
+        }
+    }
+    return blocked / 9.0;
+}
+
+void main() {
+    vec3 n = normalize(worldNormal);
+    vec3 toLight = normalize(-directionalLight.direction);
+    vec3 toEye = normalize(cameraPosition - worldPosition);
+    vec3 base = baseColour();
+
+    float diffuseTerm = max(dot(n, toLight), 0.0);
+    float specularTerm = 0.0;
+    if (diffuseTerm > 0.0) {
+        specularTerm = pow(max(dot(reflect(-toLight, n), toEye), 0.0), material.shininess);
+    }
+    vec3 ambient = directionalLight.ambient * base;
+    vec3 diffuse = directionalLight.diffuse * diffuseTerm * base;
+    // The light's colour sets how strongly its highlights show.
+    vec3 specular = directionalLight.specular * directionalLight.color * specularTerm * specularStrength();
+
+    float shadow = shadowFactor(n, toLight);
+    vec3 lit = ambient + (1.0 - shadow) * (diffuse + specular);
+    fragColor = vec4(lit, 1.0);
+    brightColor = vec4(0.0, 0.0, 0.0, 1.0);
+}

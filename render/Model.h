@@ -1,0 +1,36 @@
+// The meshes of one model file imported with Assimp, with the textures and the two material
+// colours its materials name. Every model imports its own copy (nothing is cached); a file that
+// cannot be imported prints the Assimp error and leaves an empty model that draws nothing.
+#pragma once
+
+#include <assimp/material.h>
+#include <glm/vec3.hpp>
+#include <string>
+#include <vector>
+
+#include "render/Mesh.h"
+
+struct aiMesh;
+struct aiNode;
+struct aiScene;
+
+class Model {
+public:
+    Model(const std::string& path, RenderComponent* owningComponent);
+
+    void draw(Shader* shader, bool skipView) const;  // every mesh, in order
+
+    RenderComponent* component = nullptr;
+    glm::vec3 diffuseColor{0.0f};   // of the material of the last mesh processed
+    glm::vec3 specularColor{0.0f};  // likewise
+    std::vector<Texture> texturesLoaded;
+    std::vector<Mesh> meshes;
+    std::string directory;
+
+private:
+    void loadModel(const std::string& path);
+    void processNode(const aiNode* node, const aiScene* scene);
+    Mesh processMesh(const aiMesh* mesh, const aiScene* scene);
+    std::vector<Texture> loadMaterialTextures(const aiMaterial* material, aiTextureType type,
+                                              const std::string& typeName);
+};

@@ -1,0 +1,24 @@
+// A handle the player swings from. Its shader follows its state: default, targeted (inside the
+// aim box), held (gripped); the last setter called decides.
+#pragma once
+
+#include "scene/GameObject.h"
+
+class GripPoint : public GameObject {
+public:
+    GripPoint(Shader* shader, Shader* targetedShader, Shader* heldShader, std::string name,
+              std::string modelPath);
+    ~GripPoint() override;
+
+    void setTargeted(bool targeted);
+    void setHeld(bool held);
+    bool isTargeted() const;
+    bool isHeld() const;
+
+private:
+    Shader* targetedShader_;
+    Shader* heldShader_;
+    Shader* defaultShader_;
+    bool targeted_ = false;
+    bool held_ = false;
+};

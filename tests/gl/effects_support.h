@@ -1,0 +1,45 @@
+// Shared set-up of the effect tests: a window size per test, shader-set slots filled only with
+// the programs a test needs (tiny inline programs or the game's own sources), and texture
+// read-back, upload and PNG helpers. Every test leaves the default framebuffer bound.
+#pragma once
+
+#include "gl/GlTestEnvironment.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "render/Shader.h"
+
+// A program with the screen quad's vertex stage and the given fragment source.
+Shader* makeInlineProgram(const std::string& name, const std::string& fragmentSource);
+
+class EffectsTest : public GlTest {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    void setWindowSize(int width, int height);  // gAppSettings and the viewport
+    Shader* inlineProgram(const std::string& name, const std::string& fragmentSource);
+    // One of the game's programs from cliffhop/shader-files/; fails the test when a file is missing.
+    Shader* gameProgram(const std::string& baseName);
+    // Fills every slot the effects read with programs that compile but draw nothing useful,
+    // so the constructors can run; pixel tests replace the slots they exercise.
+    void fillEffectSlotsWithPlaceholders();
+
+    std::vector<std::unique_ptr<Shader>> shaders_;
+};
+
+// RGB floats of level 0, rows bottom-up as GL stores them.
+std::vector<float> readTextureRgb(unsigned int texture, int width, int height);
+std::vector<float> readFramebufferRgb(int width, int height);  // the bound framebuffer
+void uploadRgb(unsigned int texture, int width, int height, const std::vector<float>& rgb);
+void uploadDepth(unsigned int texture, int width, int height, const std::vector<float>& depth);
+
+inline float channel(const std::vector<float>& rgb, int width, int x, int y, int c) {
+    return rgb[(static_cast<size_t>(y) * width + x) * 3 + c];
+}
+
+// Writes an RGB float image (clamped to 0..1) as a PNG beside the test binary, in effects-png/.
+// Returns the path written.
+std::string savePng(const std::string& name, const std::vector<float>& rgb, int width, int height);
