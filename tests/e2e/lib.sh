@@ -1,0 +1,114 @@
+# Shared helpers of the end-to-end tests: each test runs the real game binary on a display of
+# its own (Xvfb), drives it with xdotool and checks its console output and exit status.
+# Usage in a test: source lib.sh; start_display; start_game [args]; ...; finish_game.
+
+set -u
+GAME=${1:?usage: test.sh path/to/cliffhop}
+shift
+export SDL_AUDIODRIVER=dummy
+WORK=$(mktemp -d /tmp/cliffhop-e2e.XXXXXX)
+XVFB_PID=""
+GAME_PID=""
+
+cleanup() {
+    [ -n "$GAME_PID" ] && kill "$GAME_PID" 2>/dev/null
+    [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null
+    wait 2>/dev/null
+    rm -rf "$WORK"
+}
+trap cleanup EXIT
+
+fail() {
+    echo "FAIL: $*"
+    echo "--- game stdout:"; cat "$WORK/out" 2>/dev/null | tail -n 40
+    echo "--- game stderr:"; cat "$WORK/err" 2>/dev/null | tail -n 20
+    exit 1
+}
+
+# Starts Xvfb on the first free display number from 50 on.
+start_display() {
+    local size=${1:-1280x1024x24}
+    local n
+    for n in $(seq 50 150); do
+        [ -e "/tmp/.X${n}-lock" ] && continue
+        Xvfb ":$n" -screen 0 "$size" -nolisten tcp >/dev/null 2>&1 &
+        XVFB_PID=$!
+        for _ in $(seq 1 50); do
+            if xdpyinfo -display ":$n" >/dev/null 2>&1; then
+                export DISPLAY=":$n"
+                return 0
+            fi
+            kill -0 "$XVFB_PID" 2>/dev/null || break
+            sleep 0.1
+        done
+    done
+    fail "could not start Xvfb"
+}
+
+# Starts the game in the background with standard input closed; output goes to $WORK/out, err.
+start_game() {
+    "$GAME" "$@" </dev/null >"$WORK/out" 2>"$WORK/err" &
+    GAME_PID=$!
+}
+
+# Waits until the game printed a line matching the pattern (grep -x -F), or fails.
+wait_for_line() {
+    local line=$1 timeout=${2:-60}
+    local waited=0
+    while ! grep -qxF -- "$line" "$WORK/out" 2>/dev/null; do
+        kill -0 "$GAME_PID" 2>/dev/null || fail "the game ended before printing '$line'"
+        sleep 0.2
+        waited=$((waited + 1))
+        [ $waited -ge $((timeout * 5)) ] && fail "timed out waiting for '$line'"
+    done
+}
+
+# Finds the game window and gives it the input focus; sets WINDOW.
+focus_window() {
+    WINDOW=""
+    for _ in $(seq 1 100); do
+        WINDOW=$(xdotool search --name '^CliffHop$' 2>/dev/null | head -n 1)
+        [ -n "$WINDOW" ] && break
+        sleep 0.1
+    done
+    [ -n "$WINDOW" ] || fail "no CliffHop window"
+    xdotool windowfocus --sync "$WINDOW" 2>/dev/null || xdotool windowfocus "$WINDOW"
+    sleep 0.3
+}
+
+# Holds a key long enough for a few frames of a slow software renderer to see it.
+press_key() {
+    xdotool keydown "$1"
+    sleep "${2:-0.4}"
+    xdotool keyup "$1"
+}
+
+# Waits for the game to exit and checks its status; sets STATUS.
+wait_exit() {
+    local expected=$1 timeout=${2:-60}
+    local waited=0
+    while kill -0 "$GAME_PID" 2>/dev/null; do
+        sleep 0.2
+        waited=$((waited + 1))
+        [ $waited -ge $((timeout * 5)) ] && fail "the game did not exit"
+    done
+    wait "$GAME_PID"
+    STATUS=$?
+    GAME_PID=""
+    [ "$STATUS" -eq "$expected" ] || fail "exit status $STATUS, expected $expected"
+}
+
+screenshot() {
+    import -window "$WINDOW" "$1" 2>/dev/null || import -window root "$1"
+}
+
+# Copies a screenshot where a person can look at it after the run.
+keep_picture() {
+    local dir=${CLIFFHOP_E2E_PICTURES:-/tmp/cliffhop-e2e-pictures}
+    mkdir -p "$dir" && cp "$1" "$dir/"
+}
+
+# Mean brightness (0..1) and standard deviation of a picture.
+picture_stats() {
+    convert "$1" -colorspace Gray -format "%[fx:mean] %[fx:standard_deviation]" info:
+}

@@ -1,0 +1,30 @@
+# The no-argument run greets, starts, and quits with ESC (and, in a second run, END) with
+# "game terminated." and status 0; the 1024 x 768 run opens a window of that size.
+here=$(dirname "$0")
+source "$here/lib.sh"
+start_display
+
+for key in Escape End; do
+    start_game
+    wait_for_line "game running" 120
+    focus_window
+    press_key "$key"
+    wait_exit 0
+    head -n 2 "$WORK/out" > "$WORK/head"
+    printf 'hello. welcome to cliffhop. may the firewall never catch you...\ngame will start in resolution: 800x600\n' > "$WORK/expected"
+    cmp -s "$WORK/head" "$WORK/expected" || fail "greeting lines differ"
+    grep -qxF "will now initialise game. please hold on..." "$WORK/out" || fail "no init line"
+    grep -qxF "game world created" "$WORK/out" || fail "no world line"
+    [ "$(tail -n 2 "$WORK/out")" = "$(printf '\ngame terminated.')" ] || fail "last lines are not the termination"
+    ! grep -q "GL ERROR DETECTED" "$WORK/out" || fail "GL errors were reported"
+done
+
+start_game 1024 768
+wait_for_line "game running" 120
+focus_window
+geometry=$(xwininfo -id "$WINDOW" | awk '/Width:/{w=$2} /Height:/{h=$2} END{print w "x" h}')
+[ "$geometry" = "1024x768" ] || fail "window is $geometry, expected 1024x768"
+grep -qxF "game will start in resolution: 1024x768" "$WORK/out" || fail "resolution line"
+press_key Escape
+wait_exit 0
+echo "PASS"
