@@ -27,6 +27,7 @@
 #include <iostream>
 
 GameStatus gGameStatus;
+FrameHooks gFrameHooks;
 
 namespace {
 
@@ -140,7 +141,8 @@ void runFrameLoop(GLFWwindow* window) {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         advanceFrameTimer(gFrameTimer, glfwGetTime());
         glfwPollEvents();
-        processInput(windowControlsIO());
+        if (gFrameHooks.afterEvents) gFrameHooks.afterEvents(gFrameTimer.deltaTime);
+        processInput(gFrameHooks.controls ? *gFrameHooks.controls : windowControlsIO());
         updateScene(gFrameTimer.deltaTime);
         if (gRenderToggles.blendingEnabled) {
             glEnable(GL_BLEND);
@@ -151,5 +153,6 @@ void runFrameLoop(GLFWwindow* window) {
         checkGameOver();
         glfwSwapBuffers(window);
         reportGlError(glGetError(), std::cout, std::cerr);
+        if (gFrameHooks.afterFrame) gFrameHooks.afterFrame();
     }
 }

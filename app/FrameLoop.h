@@ -4,8 +4,10 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <iosfwd>
 
+class ControlsIO;
 struct GLFWwindow;
 
 struct GameStatus {
@@ -17,6 +19,16 @@ struct GameStatus {
 };
 
 extern GameStatus gGameStatus;
+
+// Lets a tool drive the real game window (the autopilot demo, benchmarks): its own controls
+// instead of the window's, and a call after each frame's event polling. The game sets neither.
+struct FrameHooks {
+    ControlsIO* controls = nullptr;                // tool; null means the window's own controls
+    std::function<void(double deltaTime)> afterEvents;  // tool; may turn the camera
+    std::function<void()> afterFrame;              // tool; runs after the buffer swap
+};
+
+extern FrameHooks gFrameHooks;
 
 // Updates every object in list order, then the sun body; aims the sun light at the player and
 // keeps the sun body sunLead_ ahead of it.

@@ -30,25 +30,25 @@ struct ProfilePoint {
 std::vector<ProfilePoint> crossSection() {
     std::vector<ProfilePoint> p = {
         {-420, 238, 3, Part::Plateau}, {-300, 240, 5, Part::Plateau}, {-222, 236, 5, Part::Plateau},
-        {-204, 232, 3, Part::Wall},    {-198, 205, 7, Part::Wall},    {-193, 178, 7, Part::Wall},
-        {-188, 160, 3, Part::Wall},    {-175, 157, 2, Part::Wall},    {-173, 130, 7, Part::Wall},
-        {-169, 100, 8, Part::Wall},    {-166, 76, 3, Part::Wall},     {-155, 72, 2, Part::Wall},
-        {-153, 45, 7, Part::Wall},     {-150, 16, 7, Part::Wall},     {-148, -10, 3, Part::Wall},
-        {-141, -14, 2, Part::Wall},    {-140, -45, 6, Part::Wall},    {-138, -75, 5, Part::Wall},
-        {-135, -96, 3, Part::Wall},    {-127, -104, 2, Part::Floor},
+        {-206, 232, 3, Part::Wall},    {-200, 205, 7, Part::Wall},    {-195, 178, 7, Part::Wall},
+        {-190, 160, 3, Part::Wall},    {-178, 157, 2, Part::Wall},    {-177, 130, 7, Part::Wall},
+        {-174, 100, 7, Part::Wall},    {-171, 76, 3, Part::Wall},     {-160, 72, 2, Part::Wall},
+        {-158, 45, 6, Part::Wall},     {-156, 16, 6, Part::Wall},     {-154, -10, 3, Part::Wall},
+        {-147, -14, 2, Part::Wall},    {-147, -45, 3, Part::Wall},    {-146, -75, 3, Part::Wall},
+        {-143, -96, 2, Part::Wall},    {-131, -104, 2, Part::Floor},
     };
     for (int i = 0; i <= 12; ++i) {
-        const float x = -112.0f + i * 20.0f;
-        const float t = x / 125.0f;
+        const float x = -116.0f + i * 21.0f;
+        const float t = x / 130.0f;
         p.push_back({x, -104.0f - 11.0f * (1.0f - t * t), 3.5f, Part::Floor});
     }
     const std::vector<ProfilePoint> right = {
-        {137, -104, 2, Part::Floor}, {145, -97, 3, Part::Wall},    {148, -70, 6, Part::Wall},
-        {150, -35, 6, Part::Wall},   {151, 2, 3, Part::Wall},       {160, 6, 2, Part::Wall},
-        {162, 35, 7, Part::Wall},    {165, 68, 8, Part::Wall},      {167, 96, 3, Part::Wall},
-        {179, 100, 2, Part::Wall},   {182, 130, 7, Part::Wall},     {186, 165, 7, Part::Wall},
-        {189, 186, 3, Part::Wall},   {198, 190, 2, Part::Wall},     {201, 215, 6, Part::Wall},
-        {206, 234, 3, Part::Wall},   {226, 238, 5, Part::Plateau},  {310, 241, 5, Part::Plateau},
+        {141, -104, 2, Part::Floor}, {153, -97, 2, Part::Wall},    {156, -70, 3, Part::Wall},
+        {157, -35, 3, Part::Wall},   {157, 2, 2, Part::Wall},       {166, 6, 2, Part::Wall},
+        {168, 35, 6, Part::Wall},    {171, 68, 7, Part::Wall},      {173, 96, 3, Part::Wall},
+        {184, 100, 2, Part::Wall},   {186, 130, 7, Part::Wall},     {190, 165, 7, Part::Wall},
+        {193, 186, 3, Part::Wall},   {202, 190, 2, Part::Wall},     {205, 215, 6, Part::Wall},
+        {208, 234, 3, Part::Wall},   {226, 238, 5, Part::Plateau},  {310, 241, 5, Part::Plateau},
         {420, 237, 3, Part::Plateau},
     };
     p.insert(p.end(), right.begin(), right.end());
