@@ -29,6 +29,7 @@ uniform DirectionalLight directionalLight;
 uniform vec3 cameraPosition;
 uniform int hasTexture;
 uniform sampler2D shadowMap;
+uniform mat4 toLightSpaceMatrix;
 
 layout(location = 0) out vec4 fragColor;
 layout(location = 1) out vec4 brightColor;
@@ -45,9 +46,11 @@ vec3 specularStrength() {
     return strength;
 }
 
-// Fraction of the sun's light blocked at this fragment, 0 to 1. The bias grows with the slope of
-// the surface towards the light; 3x3 percentage-closer filtering softens the edge. Positions
-// outside the map or beyond its far plane are lit, as is everything when no light matrix is set.
+// Fraction of the sun's light blocked at this fragment, 0 to 1, by 3x3 percentage-closer
+// filtering. The bias is slope-scaled in units of the map's own texels (taken from the sun's
+// orthographic matrix), so it covers the depth change across the filter's reach at any map scale.
+// Positions outside the map or beyond its far plane are lit, as is everything when no light
+// matrix is set.
 float shadowFactor(vec3 n, vec3 toLight) {
     if (lightSpacePosition.w <= 0.0) {
         return 0.0;
@@ -56,10 +59,16 @@ float shadowFactor(vec3 n, vec3 toLight) {
     if (p.z > 1.0 || any(lessThan(p.xy, vec2(0.0))) || any(greaterThan(p.xy, vec2(1.0)))) {
         return 0.0;
     }
-    float cosTheta = clamp(dot(n, toLight), 0.05, 1.0);
+    vec2 mapSize = vec2(textureSize(shadowMap, 0));
+    vec3 rowX = vec3(toLightSpaceMatrix[0][0], toLightSpaceMatrix[1][0], toLightSpaceMatrix[2][0]);
+    vec3 rowZ = vec3(toLightSpaceMatrix[0][2], toLightSpaceMatrix[1][2], toLightSpaceMatrix[2][2]);
+    float worldPerTexel = 2.0 / (length(rowX) * mapSize.x);
+    float depthPerWorld = 0.5 * length(rowZ);
+    float cosTheta = clamp(dot(n, toLight), 0.1, 1.0);
     float slope = sqrt(1.0 - cosTheta * cosTheta) / cosTheta;
-    float bias = clamp(0.0004 * slope + 0.0001, 0.0001, 0.004);
-    vec2 texel = 1.0 / vec2(textureSize(shadowMap, 0));
+    float bias = worldPerTexel * (1.0 + 2.0 * slope) * depthPerWorld;
+
+    vec2 texel = 1.0 / mapSize;
     float blocked = 0.0;
     for (int x = -1; x <= 1; ++x) {
         for (int y = -1; y <= 1; ++y) {

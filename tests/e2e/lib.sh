@@ -76,11 +76,34 @@ focus_window() {
     sleep 0.3
 }
 
-# Holds a key long enough for a few frames of a slow software renderer to see it.
-press_key() {
-    xdotool keydown "$1"
-    sleep "${2:-0.4}"
-    xdotool keyup "$1"
+# The game reads keys as held states once per frame, and a frame of software GL can be long:
+# hold the key until the game shows it acted (a console line, or its exit), then let go.
+hold_until_line() {
+    local key=$1 line=$2 timeout=${3:-30}
+    local from
+    from=$(wc -l <"$WORK/out")
+    xdotool keydown "$key"
+    local waited=0
+    while ! tail -n +"$((from + 1))" "$WORK/out" | grep -qxF -- "$line"; do
+        sleep 0.05
+        waited=$((waited + 1))
+        if [ $waited -ge $((timeout * 20)) ]; then
+            xdotool keyup "$key"
+            fail "no '$line' after holding $key"
+        fi
+    done
+    xdotool keyup "$key"
+}
+
+hold_until_exit() {
+    local key=$1 timeout=${2:-30}
+    xdotool keydown "$key"
+    local waited=0
+    while kill -0 "$GAME_PID" 2>/dev/null && [ $waited -lt $((timeout * 20)) ]; do
+        sleep 0.05
+        waited=$((waited + 1))
+    done
+    xdotool keyup "$key" 2>/dev/null
 }
 
 # Waits for the game to exit and checks its status; sets STATUS.

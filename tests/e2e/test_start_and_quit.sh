@@ -8,7 +8,7 @@ for key in Escape End; do
     start_game
     wait_for_line "game running" 120
     focus_window
-    press_key "$key"
+    hold_until_exit "$key"
     wait_exit 0
     head -n 2 "$WORK/out" > "$WORK/head"
     printf 'hello. welcome to cliffhop. may the firewall never catch you...\ngame will start in resolution: 800x600\n' > "$WORK/expected"
@@ -25,6 +25,6 @@ focus_window
 geometry=$(xwininfo -id "$WINDOW" | awk '/Width:/{w=$2} /Height:/{h=$2} END{print w "x" h}')
 [ "$geometry" = "1024x768" ] || fail "window is $geometry, expected 1024x768"
 grep -qxF "game will start in resolution: 1024x768" "$WORK/out" || fail "resolution line"
-press_key Escape
+hold_until_exit Escape
 wait_exit 0
 echo "PASS"

@@ -29,11 +29,11 @@ out vec4 fragColor;
 void main() { fragColor = vec4(colour, 1.0); }
 )";
 const char* const kBrokenSource = "#version 330 core\nvoid main() { this is not glsl }\n";
-// Reads an input that no vertex stage writes: compiles, but the program cannot link.
+// Calls a function that no stage defines: compiles, but the program cannot link.
 const char* const kUnlinkableFragment = R"(#version 330 core
-in vec3 neverWritten;
+vec3 definedNowhere();
 out vec4 fragColor;
-void main() { fragColor = vec4(neverWritten, 1.0); }
+void main() { fragColor = vec4(definedNowhere(), 1.0); }
 )";
 
 // Builds a Shader from the two named files of the directory (fatal cases end the child here).
@@ -211,6 +211,7 @@ TEST_F(ShaderSetTest, FillsEverySlotWithItsOwnProgramAndTheAliases) {
     EXPECT_EQ(gShaderSet.text->fontPath, "cliffhop/fonts/Roboto-Black.ttf");
     EXPECT_EQ(gShaderSet.text->characters.size(), 128u);
 
+    glUseProgram(0);  // a current program would only be flagged for deletion
     destroyShaderSet();
     for (GLuint program : programs) {
         EXPECT_EQ(glIsProgram(program), GL_FALSE);

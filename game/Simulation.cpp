@@ -1,0 +1,137 @@
+// Builds the game's objects the way start-up does, minus GL: program-less shaders stand in for the
+// shader set and models are not imported. The level's " created." lines are kept off the console.
+// Teardown deletes what the World does not own (every object but the player and its arm).
+#include "game/Simulation.h"
+
+#include "app/AppSettings.h"
+#include "app/FrameLoop.h"
+#include "game/Level.h"
+#include "game/World.h"
+#include "render/Camera.h"
+#include "render/DirectionalLight.h"
+#include "render/Shader.h"
+#include "render/ShaderSet.h"
+#include "scene/Arm.h"
+#include "scene/Player.h"
+
+#include <algorithm>
+#include <iostream>
+#include <sstream>
+
+bool ScriptedControlsIO::isKeyDown(int glfwKey) const {
+    return std::find(keysDown.begin(), keysDown.end(), glfwKey) != keysDown.end();
+}
+bool ScriptedControlsIO::isLeftButtonDown() const { return leftButton; }
+void ScriptedControlsIO::playGripHit() { ++gripHits; }
+void ScriptedControlsIO::playGripRelease() { ++gripReleases; }
+void ScriptedControlsIO::setPolygonMode(bool) {}
+void ScriptedControlsIO::applySamplingQuality() {}
+void ScriptedControlsIO::applyMipmapMode() {}
+
+namespace {
+
+void resetRecords() {
+    gFrameTimer = FrameTimer{};
+    gGameStatus = GameStatus{};
+    gRenderToggles = RenderToggles{};
+    gLevelBounds = LevelBounds{};
+    gStartPoses = StartPoses{};
+    gSceneHandles = SceneHandles{};
+    gLevelCounters = LevelCounters{};
+    gMouseLook = MouseLook{};
+    gShaderSet = ShaderSet{};
+}
+
+}  // namespace
+
+Simulation::Simulation(double frameTime, int windowWidth, int windowHeight, bool invertY)
+    : frameTime_(frameTime), windowWidth_(windowWidth), windowHeight_(windowHeight), invertY_(invertY) {
+    build();
+}
+
+Simulation::~Simulation() { tearDown(); }
+
+void Simulation::rebuild() {
+    tearDown();
+    build();
+}
+
+void Simulation::build() {
+    resetRecords();
+    gAppSettings = AppSettings{};
+    gAppSettings.windowWidth = windowWidth_;
+    gAppSettings.windowHeight = windowHeight_;
+    gAppSettings.refreshRate = 60;
+    gAppSettings.invertY = invertY_;
+    gLoadModels = false;
+
+    auto make = [this](const char* name) {
+        shaders_.push_back(std::make_unique<Shader>(name));
+        return shaders_.back().get();
+    };
+    gShaderSet.phongShadowBloom = make("phongShadowBloom");
+    gShaderSet.simpleOrange = make("simpleOrange");
+    gShaderSet.simpleBlue = make("simpleBlue");
+    gShaderSet.simpleWhite = make("simpleWhite");
+    gShaderSet.simpleTransparent = make("simpleTransparent");
+    gShaderSet.sceneObject = gShaderSet.phongShadowBloom;
+    gShaderSet.gripAimed = gShaderSet.simpleOrange;
+
+    // The same order as start-up: world, camera, sun light, (shader set), level.
+    gWorld = new World();
+    gWorld->camera_ = new Camera(static_cast<float>(windowWidth_), static_cast<float>(windowHeight_),
+                                 makeProjection(windowWidth_, windowHeight_));
+    gCamera = gWorld->camera_;
+    gWorld->lights_.push_back(new DirectionalLight("sun"));
+    {
+        std::ostringstream quiet;
+        std::streambuf* saved = std::cout.rdbuf(quiet.rdbuf());
+        buildLevel();
+        std::cout.rdbuf(saved);
+    }
+    // What createWindow does for the mouse look.
+    gMouseLook.lastX = static_cast<float>(windowWidth_ * 0.5);
+    gMouseLook.lastY = static_cast<float>(windowHeight_ * 0.5);
+    gMouseLook.firstMouse = true;
+    frames_ = 0;
+    controls_ = ScriptedControlsIO{};
+}
+
+void Simulation::tearDown() {
+    if (gWorld) {
+        Player* player = gWorld->player_;
+        for (GameObject* object : gWorld->objects_) {
+            // The world owns the player, and the player owns its arm.
+            if (object != player && !(player && object == player->arm_)) {
+                delete object;
+            }
+        }
+        delete gWorld;
+        gWorld = nullptr;
+    }
+    gCamera = nullptr;
+    shaders_.clear();
+    resetRecords();
+    gLoadModels = true;
+}
+
+bool Simulation::step(const FrameInput& input) {
+    ++frames_;
+    gFrameTimer.lastTime = gFrameTimer.currentTime;
+    gFrameTimer.currentTime = static_cast<double>(frames_) * frameTime_;
+    gFrameTimer.deltaTime = frameTime_;
+    gFrameTimer.fps = 1.0 / frameTime_;
+    if (input.moveCursor) {
+        applyCursorMove(*gWorld->camera_, gMouseLook, gMouseLook.lastX + static_cast<double>(input.cursorDx),
+                        gMouseLook.lastY + static_cast<double>(input.cursorDy));
+    }
+    controls_.leftButton = input.leftButton;
+    processInput(controls_);
+    updateScene(frameTime_);
+    return checkGameOver();
+}
+
+double Simulation::frameTime() const { return frameTime_; }
+double Simulation::elapsed() const { return static_cast<double>(frames_) * frameTime_; }
+long Simulation::frames() const { return frames_; }
+ScriptedControlsIO& Simulation::controls() { return controls_; }
