@@ -69,6 +69,7 @@ void Bloom::beginScenePass() {
 }
 
 void Bloom::blurPass() {
+    const OpaquePass opaque;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     horizontal_ = true;
     firstIteration_ = true;
@@ -89,6 +90,7 @@ void Bloom::blurPass() {
 }
 
 void Bloom::combinePass() {
+    const OpaquePass opaque;
     const int postEffectMode = gRenderToggles.postEffectMode;
     const bool bloomEnabled = gRenderToggles.bloomEnabled;
     const GLuint program = combineShader_->program;

@@ -47,6 +47,7 @@ DepthOfField::DepthOfField(Bloom* bloom)
 }
 
 void DepthOfField::splitPass() {
+    const OpaquePass opaque;
     glBindFramebuffer(GL_FRAMEBUFFER, FBOdof_);
     glClear(GL_COLOR_BUFFER_BIT);
     const GLuint program = splitShader_->program;
@@ -63,6 +64,7 @@ void DepthOfField::splitPass() {
 }
 
 void DepthOfField::blurPass() {
+    const OpaquePass opaque;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     horizontal_ = true;
     firstIteration_ = true;
@@ -83,6 +85,7 @@ void DepthOfField::blurPass() {
 }
 
 void DepthOfField::combinePass() {
+    const OpaquePass opaque;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glClear(GL_COLOR_BUFFER_BIT);
     const GLuint program = combineShader_->program;

@@ -11,6 +11,7 @@ MotionBlur::MotionBlur(Bloom* bloom) : bloom_(bloom), motionBlurShader_(gShaderS
 }
 
 void MotionBlur::drawPass() {
+    const OpaquePass opaque;
     const GLuint program = motionBlurShader_->program;
     glUseProgram(program);
     char samplerName[] = "frame0";

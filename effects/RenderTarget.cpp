@@ -51,6 +51,18 @@ GLuint makeFramebuffer(const FramebufferDesc& desc) {
     return framebuffer;
 }
 
+OpaquePass::OpaquePass() : blendWasOn_(glIsEnabled(GL_BLEND) == GL_TRUE) {
+    if (blendWasOn_) {
+        glDisable(GL_BLEND);
+    }
+}
+
+OpaquePass::~OpaquePass() {
+    if (blendWasOn_) {
+        glEnable(GL_BLEND);
+    }
+}
+
 void setUniformInt(GLuint program, const char* name, GLint value) {
     glUniform1i(glGetUniformLocation(program, name), value);
 }

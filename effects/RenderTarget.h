@@ -32,6 +32,20 @@ GLuint makeTexture(const TextureDesc& desc);
 // none when there is none). The default framebuffer is bound again when it returns.
 GLuint makeFramebuffer(const FramebufferDesc& desc);
 
+// Blending off for the lifetime of the object, back on afterwards if it was on. The full-window
+// passes write opaque colour, so blending would change nothing but cost a read of every target
+// pixel.
+class OpaquePass {
+public:
+    OpaquePass();
+    ~OpaquePass();
+    OpaquePass(const OpaquePass&) = delete;
+    OpaquePass& operator=(const OpaquePass&) = delete;
+
+private:
+    bool blendWasOn_;
+};
+
 // Uniform setters that look the location up by name at every call; a missing name is ignored.
 void setUniformInt(GLuint program, const char* name, GLint value);
 void setUniformFloat(GLuint program, const char* name, GLfloat value);

@@ -70,6 +70,7 @@ void ShadowMap::prepareScenePass() {
 }
 
 void ShadowMap::drawDepthMap() {
+    const OpaquePass opaque;
     glUseProgram(displayShader_->program);
     // The display program's sampler is never set, so it reads unit 0, whatever unit the depth
     // pass's draws left active.

@@ -15,8 +15,6 @@ namespace {
 
 // Gravity as the averaged step makes it act: two thirds of 9.8.
 constexpr float kEffectiveGravity = 9.8f * 2.0f / 3.0f;
-// How much of the carried energy (as height it could buy) counts as distance.
-constexpr double kEnergyWeight = 0.5;
 constexpr double kFinalBonus = 1.0e6;
 constexpr double kDead = -1.0e9;
 // The cube's reported point circles its centre at this radius, at this height; the game is lost
@@ -39,6 +37,7 @@ struct Context {
     const PlanSituation& in;
     const PlannerSettings& settings;
     double dt;
+    std::vector<double>& scratch;
 };
 
 bool lost(const Context& c, const SwingState& s, long frame) {
@@ -61,7 +60,35 @@ double partialScore(const Context& c, const SwingState& s, long frame) {
     const glm::vec3& v = s.velocity;
     const double energy = 0.5 * (v.x * v.x + v.y * v.y + v.z * v.z) / kEffectiveGravity +
                           (s.position.y - c.in.floorHeight);
-    return margin + kEnergyWeight * energy;
+    return margin + c.settings.energyWeight * energy;
+}
+
+// What a fresh grip is worth: the best moment to let go within the next seconds of holding. A
+// moment counts only if holding on would keep the player in play for a while after it, so that
+// the speed of a fall into the floor is not mistaken for energy.
+double holdValue(const Context& c, SwingState s, long frame) {
+    const long window = static_cast<long>(c.settings.evaluationHold / c.dt);
+    const long grace = static_cast<long>(c.settings.safetyHold / c.dt);
+    const long start = frame;
+    std::vector<double>& scores = c.scratch;
+    scores.clear();
+    long deathAt = -1;
+    while (frame < start + window + grace) {
+        SwingModel::step(s, c.dt);
+        ++frame;
+        if (lost(c, s, frame)) {
+            deathAt = frame;
+            break;
+        }
+        if (frame <= start + window) scores.push_back(partialScore(c, s, frame));
+    }
+    double best = kDead - s.position.z;
+    for (size_t k = 0; k < scores.size(); ++k) {
+        const long at = start + 1 + static_cast<long>(k);
+        if (deathAt >= 0 && at + grace > deathAt) break;
+        best = std::max(best, scores[k]);
+    }
+    return best;
 }
 
 // Flies without a rope until the game would be lost; the distance reached then.
@@ -131,8 +158,8 @@ void consider(Expansion& e, const Node& parent, const PlanStep& step, const Swin
 }
 
 // The release choices: every frame at first, coarser further out.
-bool releaseOnGrid(long heldFrames, double dt, bool fine) {
-    const long stride = std::max(1L, std::lround((fine ? 0.05 : 0.15) / dt));
+bool releaseOnGrid(const Context& c, long heldFrames, double dt, bool fine) {
+    const long stride = std::max(1L, std::lround((fine ? c.settings.fineStep : 0.15) / dt));
     return heldFrames % stride == 0;
 }
 
@@ -159,7 +186,7 @@ void expand(const Context& c, const Node& node, bool fine, Expansion& e) {
                 break;
             }
         }
-        if (r < firstRelease || !releaseOnGrid(r, dt, fine)) continue;
+        if (r < firstRelease || !releaseOnGrid(c, r, dt, fine)) continue;
         SwingState flight = hold;
         SwingModel::release(flight);
         const long releaseFrame = node.frame + r;
@@ -182,7 +209,7 @@ void expand(const Context& c, const Node& node, bool fine, Expansion& e) {
                     SwingState gripped = flight;
                     SwingModel::attach(gripped, c.in.handles[h]);
                     PlanStep step{static_cast<int>(r), static_cast<int>(r + g), h};
-                    consider(e, node, step, gripped, h, gripFrame, partialScore(c, gripped, gripFrame), &e.children);
+                    consider(e, node, step, gripped, h, gripFrame, holdValue(c, gripped, gripFrame), &e.children);
                 }
             }
             aimFrom = flight.position;
@@ -195,7 +222,8 @@ void expand(const Context& c, const Node& node, bool fine, Expansion& e) {
 SwingPlanner::SwingPlanner(PlannerSettings settings) : settings_(settings) {}
 
 Plan SwingPlanner::plan(const PlanSituation& situation) const {
-    const Context c{situation, settings_, situation.frameTime};
+    std::vector<double> scratch;
+    const Context c{situation, settings_, situation.frameTime, scratch};
     Node root;
     root.state = situation.state;
     root.held = situation.heldHandle;

@@ -40,10 +40,14 @@ struct Plan {
 
 struct PlannerSettings {
     int depth = 3;          // grip cycles looked ahead
-    int beamWidth = 24;     // partial lines kept per cycle
+    int beamWidth = 16;     // partial lines kept per cycle
     double maxHold = 6.0;   // seconds a handle is held at most
     double maxFlight = 1.5; // seconds of free flight before a grip at most
-    int candidates = 4;     // nearest handles ahead tried per grip
+    int candidates = 3;     // nearest handles ahead tried per grip
+    double evaluationHold = 3.0;  // seconds of holding a fresh grip looked at to value it
+    double energyWeight = 0.5;    // how much of the carried energy (as height it could buy) counts as distance
+    double safetyHold = 2.0;
+    double fineStep = 0.05;       // seconds between the release moments tried for the present swing      // a moment to let go counts only if holding on survives this long
 };
 
 class SwingPlanner {

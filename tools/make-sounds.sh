@@ -50,7 +50,7 @@ pad() {
 
 # Drum cells, each one sixteenth long.
 sx -r $rate -c 1 -n "$work/kick.wav" synth ${step}s sine 150/42 fade q 20s ${step}s 4500s gain 4
-sx -r $rate -c 1 -n "$work/snare.wav" synth ${step}s noise sine mix 190 highpass 900 fade q 10s ${step}s 5200s
+sx -r $rate -c 1 -n "$work/snare.wav" synth ${step}s noise sine mix 190 highpass 160 lowpass 7000 fade q 10s ${step}s 5200s
 sx -r $rate -c 1 -n "$work/hat.wav" synth 1800s noise highpass 7000 fade q 10s 1800s 1700s gain -8 pad 0 $((step - 1800))s
 sx -r $rate -c 1 -n "$work/rest.wav" trim 0 ${step}s
 sx -m "$work/kick.wav" "$work/hat.wav" "$work/kh.wav"

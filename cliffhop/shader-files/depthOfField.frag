@@ -1,10 +1,10 @@
-// Splits the finished image by distance for depth of field: the depth is linearised with
-// "nearPlane" and "farPlane"; what lies within FOCUS_END stays sharp (output 0), what lies beyond
-// BLUR_FULL is to be blurred (output 1), with a smooth hand-over between. The two outputs add up
-// to the image.
+// Splits the finished image by distance for depth of field. The depth is linearised with
+// "nearPlane" and "farPlane"; how far a texel is to be blurred ("far", 0 sharp to 1 blurred) rises
+// smoothly from FOCUS_END to BLUR_FULL. Output 1, the layer to blur, is the whole image, so the
+// blur has no holes where near objects stand. Output 0 is the sharp layer: the colour in 7 bits
+// per channel with "far" in eight steps packed into the lowest bit of each channel (red, green,
+// blue from the lowest bit of the step up); depthOfFieldCombine unpacks it. The target is 8-bit.
 #version 330 core
-
-in vec2 texCoords;
 
 uniform float nearPlane;
 uniform float farPlane;
@@ -18,19 +18,17 @@ const float FOCUS_END = 40.0;
 const float BLUR_FULL = 180.0;
 
 float distanceFromEye(float depth) {
-    float n = nearPlane;
-    float f = farPlane;
-    if (f <= n) {
-        n = 0.1;
-        f = 1000.0;
-    }
     float z = depth * 2.0 - 1.0;
-    return (2.0 * n * f) / (f + n - z * (f - n));
+    return (2.0 * nearPlane * farPlane) / (farPlane + nearPlane - z * (farPlane - nearPlane));
 }
 
 void main() {
-    vec3 colour = texture(renderedSceneTexture, texCoords).rgb;
-    float far = smoothstep(FOCUS_END, BLUR_FULL, distanceFromEye(texture(depthTexture, texCoords).r));
-    nearSharp = vec4(colour * (1.0 - far), 1.0);
-    farPart = vec4(colour * far, 1.0);
+    ivec2 texel = ivec2(gl_FragCoord.xy);
+    vec3 colour = texelFetch(renderedSceneTexture, texel, 0).rgb;
+    float far = smoothstep(FOCUS_END, BLUR_FULL, distanceFromEye(texelFetch(depthTexture, texel, 0).r));
+    int step = int(far * 7.0 + 0.5);
+    ivec3 flags = ivec3(step, step >> 1, step >> 2) & 1;
+    ivec3 colour7 = ivec3(colour * 127.0 + 0.5);
+    nearSharp = vec4(vec3(colour7 * 2 + flags) / 255.0, 1.0);
+    farPart = vec4(colour, 1.0);
 }

@@ -1,27 +1,26 @@
-// One axis of a separable 9-tap Gaussian over "image": horizontal when "isHorizontalPass" is 1,
-// vertical when 0. Texels are read unfiltered with texelFetch, clamped at the image's edges; the
-// source and the target have the same size, so each fragment blurs around its own texel.
+// One axis of a separable Gaussian over "image": horizontal when "isHorizontalPass" is 1, vertical
+// when 0. Source and target have the same size, so each fragment blurs around its own texel, read
+// unfiltered with texelFetch and clamped to the image. Five taps of a Gaussian with sigma 2: ten
+// alternating passes spread a point to a Gaussian of about 2.9 pixels in each axis.
 #version 330 core
-
-in vec2 texCoords;
 
 uniform sampler2D image;
 uniform int isHorizontalPass;
 
 layout(location = 0) out vec4 fragColor;
 
-const float WEIGHTS[5] = float[](0.2270270, 0.1945946, 0.1216216, 0.0540540, 0.0162162);
+const float W0 = 0.2514;
+const float W1 = 0.2218;
+const float W2 = 0.1525;
 
 void main() {
-    ivec2 size = textureSize(image, 0);
-    ivec2 last = size - ivec2(1);
-    ivec2 centre = clamp(ivec2(texCoords * vec2(size)), ivec2(0), last);
-    ivec2 stride = isHorizontalPass == 1 ? ivec2(1, 0) : ivec2(0, 1);
-
-    vec3 sum = texelFetch(image, centre, 0).rgb * WEIGHTS[0];
-    for (int i = 1; i < 5; ++i) {
-        sum += texelFetch(image, clamp(centre + stride * i, ivec2(0), last), 0).rgb * WEIGHTS[i];
-        sum += texelFetch(image, clamp(centre - stride * i, ivec2(0), last), 0).rgb * WEIGHTS[i];
-    }
+    ivec2 centre = ivec2(gl_FragCoord.xy);
+    ivec2 last = textureSize(image, 0) - 1;
+    ivec2 step = isHorizontalPass == 1 ? ivec2(1, 0) : ivec2(0, 1);
+    vec3 sum = texelFetch(image, centre, 0).rgb * W0;
+    sum += (texelFetch(image, min(centre + step, last), 0).rgb +
+            texelFetch(image, max(centre - step, ivec2(0)), 0).rgb) * W1;
+    sum += (texelFetch(image, min(centre + 2 * step, last), 0).rgb +
+            texelFetch(image, max(centre - 2 * step, ivec2(0)), 0).rgb) * W2;
     fragColor = vec4(sum, 1.0);
 }

@@ -1,8 +1,7 @@
 // Motion blur by frame accumulation: the mean of the five most recent frames ("frame0" to
-// "frame4") divided by "amountOfFrames".
+// "frame4"), their sum divided by "amountOfFrames". The frames have the window's size, so
+// texels are read unfiltered at the fragment's position.
 #version 330 core
-
-in vec2 texCoords;
 
 uniform sampler2D frame0;
 uniform sampler2D frame1;
@@ -14,9 +13,10 @@ uniform float amountOfFrames;
 layout(location = 0) out vec4 fragColor;
 
 void main() {
-    vec3 sum = texture(frame0, texCoords).rgb + texture(frame1, texCoords).rgb +
-               texture(frame2, texCoords).rgb + texture(frame3, texCoords).rgb +
-               texture(frame4, texCoords).rgb;
+    ivec2 texel = ivec2(gl_FragCoord.xy);
+    vec3 sum = texelFetch(frame0, texel, 0).rgb + texelFetch(frame1, texel, 0).rgb +
+               texelFetch(frame2, texel, 0).rgb + texelFetch(frame3, texel, 0).rgb +
+               texelFetch(frame4, texel, 0).rgb;
     float count = amountOfFrames > 0.0 ? amountOfFrames : 5.0;
     fragColor = vec4(sum / count, 1.0);
 }

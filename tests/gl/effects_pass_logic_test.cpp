@@ -107,9 +107,12 @@ TEST_F(EffectPassLogicTest, BloomBlurEndsInFirstOutputAfterTenAlternatingPasses)
     const float start = 32.0f / 255.0f;
     uploadRgb(bloom.colorBuffersHdr_[1], 800, 600, constantImage(800, 600, start, 0.0f, 0.0f));
     plantDecoys(decoy_);
+    glEnable(GL_BLEND);
 
     bloom.blurPass();
 
+    EXPECT_TRUE(glIsEnabled(GL_BLEND)) << "blending is back on after the opaque passes";
+    glDisable(GL_BLEND);
     EXPECT_TRUE(bloom.horizontal_);
     EXPECT_FALSE(bloom.firstIteration_);
     GLint bound = -1;

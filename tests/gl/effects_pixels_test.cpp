@@ -369,6 +369,9 @@ TEST_F(EffectPixelsTest, DepthOfFieldKeepsNearEdgesSharpAndBlursFarOnes) {
     uploadRgb(bloom_->colorBufferCombined_, kW, kH, image);
     uploadDepth(bloom_->depthBufferHdr_, kW, kH, depth);
     DepthOfField dof(bloom_.get());
+    // As in a frame: the window's depth was cleared after the shadow pass.
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
     dof.splitPass();
     dof.blurPass();
@@ -383,15 +386,64 @@ TEST_F(EffectPixelsTest, DepthOfFieldKeepsNearEdgesSharpAndBlursFarOnes) {
         for (int x = from; x < to; ++x) step = std::max(step, std::abs(grey(out, x + 1, 300) - grey(out, x, 300)));
         return step;
     };
-    // The near square: the whole contrast within one pixel, its inside untouched by the blur
-    // (tolerance 0.05, a faint glow of the wall at most).
-    EXPECT_GE(largestStep(140, 160), 0.9f * contrast);
-    EXPECT_GE(largestStep(290, 310), 0.9f * contrast);
-    for (int x : {150, 151, 155, 225, 294, 299}) EXPECT_NEAR(grey(out, x, 300), square, 0.05f) << "near x " << x;
-    // The far square: no step larger than a quarter of the contrast, and its middle unchanged.
-    EXPECT_LE(largestStep(480, 520), 0.25f * contrast);
-    EXPECT_LE(largestStep(630, 670), 0.25f * contrast);
+    // The near square: its own pixels untouched up to the edge (tolerance 0.01: the sharp layer
+    // keeps 7 bits per channel), and a step of at least 40% of the contrast at the edge, where
+    // the blurred wall outside may carry a little of the square's colour.
+    EXPECT_GE(largestStep(140, 160), 0.4f * contrast);
+    EXPECT_GE(largestStep(290, 310), 0.4f * contrast);
+    for (int x : {150, 151, 155, 225, 294, 299}) EXPECT_NEAR(grey(out, x, 300), square, 0.01f) << "near x " << x;
+    // The far square: no step larger than a fifth of the contrast, and its middle unchanged.
+    EXPECT_LE(largestStep(480, 520), 0.2f * contrast);
+    EXPECT_LE(largestStep(630, 670), 0.2f * contrast);
     EXPECT_NEAR(grey(out, 575, 300), square, 2.0f / 255.0f);
     EXPECT_NEAR(grey(out, 60, 300), wall, 2.0f / 255.0f) << "the open wall keeps its brightness";
+    dof.quad_.release();
+}
+
+TEST_F(EffectPixelsTest, DepthOfFieldBlursGraduallyWithDistance) {
+    // Fine vertical stripes (2 pixels dark, 2 bright) on a surface whose distance grows by one
+    // unit per row, from 10 units at the bottom of the window to 609 at the top.
+    std::vector<float> image = filled(0.0f, 0.0f, 0.0f);
+    std::vector<float> depth(static_cast<size_t>(kW) * kH);
+    for (int y = 0; y < kH; ++y) {
+        for (int x = 0; x < kW; ++x) {
+            setPixel(image, x, y, (x / 2) % 2 == 0 ? 0.2f : 0.8f);
+            depth[static_cast<size_t>(y) * kW + x] = windowDepthAt(10.0f + y);
+        }
+    }
+    uploadRgb(bloom_->colorBufferCombined_, kW, kH, image);
+    uploadDepth(bloom_->depthBufferHdr_, kW, kH, depth);
+    DepthOfField dof(bloom_.get());
+    // As in a frame: the window's depth was cleared after the shadow pass.
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+    dof.splitPass();
+    dof.blurPass();
+    dof.combinePass();
+
+    const std::vector<float> out = readFramebufferRgb(kW, kH);
+    savePng("depth_of_field_distance_ramp", out, kW, kH);
+    std::vector<float> contrast(kH);
+    for (int y = 0; y < kH; ++y) {
+        float low = 1.0f;
+        float high = 0.0f;
+        for (int x = 100; x < 700; ++x) {
+            low = std::min(low, grey(out, x, y));
+            high = std::max(high, grey(out, x, y));
+        }
+        contrast[y] = high - low;
+    }
+    // Tolerances: 0.02 for the 7-bit sharp layer; 0.05 of stripes left after the full blur.
+    EXPECT_NEAR(contrast[5], 0.6f, 0.02f) << "10 to 40 units stay sharp";
+    EXPECT_NEAR(contrast[25], 0.6f, 0.02f);
+    EXPECT_LE(contrast[200], 0.05f) << "beyond 180 units fully blurred";
+    EXPECT_LE(contrast[590], 0.05f);
+    int partial = 0;
+    for (int y = 1; y < kH; ++y) {
+        EXPECT_LE(contrast[y], contrast[y - 1] + 0.02f) << "row " << y << " sharper than a nearer row";
+        partial += contrast[y] > 0.1f && contrast[y] < 0.5f ? 1 : 0;
+    }
+    EXPECT_GE(partial, 30) << "the hand-over from sharp to blurred spans many rows";
     dof.quad_.release();
 }

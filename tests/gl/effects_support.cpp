@@ -153,6 +153,10 @@ void uploadDepth(unsigned int texture, int width, int height, const std::vector<
     glBindTexture(GL_TEXTURE_2D, 0);
 }
 
+float channel(const std::vector<float>& rgb, int width, int x, int y, int c) {
+    return rgb[(static_cast<size_t>(y) * width + x) * 3 + c];
+}
+
 std::string savePng(const std::string& name, const std::vector<float>& rgb, int width, int height) {
     FIBITMAP* image = FreeImage_Allocate(width, height, 24);
     for (int y = 0; y < height; ++y) {

@@ -36,9 +36,8 @@ std::vector<float> readFramebufferRgb(int width, int height);  // the bound fram
 void uploadRgb(unsigned int texture, int width, int height, const std::vector<float>& rgb);
 void uploadDepth(unsigned int texture, int width, int height, const std::vector<float>& depth);
 
-inline float channel(const std::vector<float>& rgb, int width, int x, int y, int c) {
-    return rgb[(static_cast<size_t>(y) * width + x) * 3 + c];
-}
+// Channel c of pixel (x, y) of an RGB float image.
+float channel(const std::vector<float>& rgb, int width, int x, int y, int c);
 
 // Writes an RGB float image (clamped to 0..1) as a PNG beside the test binary, in effects-png/.
 // Returns the path written.

@@ -302,3 +302,31 @@ TEST_F(EffectReleaseTest, TeardownFreesAllButDepthOfField) {
     delete dof;
     gEffects = Effects{};
 }
+
+TEST_F(EffectReleaseTest, IncompleteTargetsAreReportedWithTheirNames) {
+    // Empty textures make every attachment incomplete; set-up reports and goes on.
+    setWindowSize(0, 0);
+    fillEffectSlotsWithPlaceholders();
+    testing::internal::CaptureStdout();
+    Bloom bloom;
+    DepthOfField dof(&bloom);
+    const std::string printed = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(printed,
+              "Framebuffer FBOhdr_ NOT complete!\n"
+              "Framebuffer FBOoutput_[0] NOT complete!\n"
+              "Framebuffer FBOoutput_[1] NOT complete!\n"
+              "Framebuffer FBOoutput_[2] NOT complete!\n"
+              "Framebuffer FBOoutput_[3] NOT complete!\n"
+              "Framebuffer FBOoutput_[4] NOT complete!\n"
+              "Framebuffer FBOhdr_ NOT complete!\n");
+    EXPECT_TRUE(bloom.initialized_);
+    glDeleteTextures(2, dof.colorBuffersDof_);
+    glDeleteTextures(2, dof.colorBuffersBlur_);
+    glDeleteFramebuffers(1, &dof.FBOdof_);
+    glDeleteFramebuffers(2, dof.FBOblur_);
+    dof.quad_.release();
+    testing::internal::CaptureStdout();
+    bloom.release();
+    testing::internal::GetCapturedStdout();
+    setWindowSize(800, 600);
+}

@@ -94,6 +94,14 @@ TempDir::~TempDir() {
     std::filesystem::remove_all(path_, ignored);
 }
 
+const std::string& TempDir::path() const {
+    return path_;
+}
+
+std::string TempDir::file(const std::string& name) const {
+    return path_ + "/" + name;
+}
+
 void writeTextFile(const std::string& path, const std::string& text) {
     std::ofstream(path, std::ios::binary) << text;
 }
@@ -250,6 +258,10 @@ CoutCapture::CoutCapture() : saved_(std::cout.rdbuf(buffer_.rdbuf())) {}
 
 CoutCapture::~CoutCapture() {
     std::cout.rdbuf(saved_);
+}
+
+std::string CoutCapture::text() const {
+    return buffer_.str();
 }
 
 bool registerFatalCase(const std::string& name, FatalCase run) {

@@ -25,8 +25,8 @@ public:
     ~TempDir();
     TempDir(const TempDir&) = delete;
     TempDir& operator=(const TempDir&) = delete;
-    const std::string& path() const { return path_; }
-    std::string file(const std::string& name) const { return path_ + "/" + name; }
+    const std::string& path() const;
+    std::string file(const std::string& name) const;  // path() + "/" + name
 
 private:
     std::string path_;
@@ -84,7 +84,7 @@ class CoutCapture {
 public:
     CoutCapture();
     ~CoutCapture();
-    std::string text() const { return buffer_.str(); }
+    std::string text() const;
 
 private:
     std::ostringstream buffer_;

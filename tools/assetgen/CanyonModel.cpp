@@ -26,34 +26,34 @@ struct ProfilePoint {
 };
 
 // Cross-section from the far left plateau to the far right one. Going down a wall the profile
-// steps inwards at each ledge, so the rock never juts past the wall's foot into the canyon.
+// steps inwards at each ledge. Below the height the player can reach, walls are only ever pushed
+// outwards by the noise, so rock never juts past x = -140 or x = 150 into the playing corridor.
 std::vector<ProfilePoint> crossSection() {
+    const Part P = Part::Plateau, W = Part::Wall, F = Part::Floor;
     std::vector<ProfilePoint> p = {
-        {-420, 238, 3, Part::Plateau}, {-300, 240, 5, Part::Plateau}, {-222, 236, 5, Part::Plateau},
-        {-206, 232, 3, Part::Wall},    {-200, 205, 7, Part::Wall},    {-195, 178, 7, Part::Wall},
-        {-190, 160, 3, Part::Wall},    {-178, 157, 2, Part::Wall},    {-177, 130, 7, Part::Wall},
-        {-174, 100, 7, Part::Wall},    {-171, 76, 3, Part::Wall},     {-160, 72, 2, Part::Wall},
-        {-158, 45, 6, Part::Wall},     {-156, 16, 6, Part::Wall},     {-154, -10, 3, Part::Wall},
-        {-147, -14, 2, Part::Wall},    {-147, -45, 3, Part::Wall},    {-146, -75, 3, Part::Wall},
-        {-143, -96, 2, Part::Wall},    {-131, -104, 2, Part::Floor},
+        {-420, 238, 3, P}, {-300, 240, 5, P}, {-228, 236, 5, P},
+        {-210, 232, 4, W}, {-205, 205, 10, W}, {-199, 180, 10, W}, {-195, 160, 4, W}, {-177, 156, 3, W},
+        {-176, 128, 10, W}, {-172, 100, 10, W}, {-169, 80, 4, W}, {-152, 76, 3, W},
+        {-151, 50, 10, W}, {-149, 22, 10, W}, {-147, -2, 4, W}, {-142, -6, 3, W},
+        {-142, -40, 9, W}, {-141, -72, 8, W}, {-140, -96, 3, W}, {-130, -104, 2, F},
     };
     for (int i = 0; i <= 12; ++i) {
         const float x = -116.0f + i * 21.0f;
         const float t = x / 130.0f;
-        p.push_back({x, -104.0f - 11.0f * (1.0f - t * t), 3.5f, Part::Floor});
+        p.push_back({x, -104.0f - 11.0f * (1.0f - t * t), 3.5f, F});
     }
     const std::vector<ProfilePoint> right = {
-        {141, -104, 2, Part::Floor}, {153, -97, 2, Part::Wall},    {156, -70, 3, Part::Wall},
-        {157, -35, 3, Part::Wall},   {157, 2, 2, Part::Wall},       {166, 6, 2, Part::Wall},
-        {168, 35, 6, Part::Wall},    {171, 68, 7, Part::Wall},      {173, 96, 3, Part::Wall},
-        {184, 100, 2, Part::Wall},   {186, 130, 7, Part::Wall},     {190, 165, 7, Part::Wall},
-        {193, 186, 3, Part::Wall},   {202, 190, 2, Part::Wall},     {205, 215, 6, Part::Wall},
-        {208, 234, 3, Part::Wall},   {226, 238, 5, Part::Plateau},  {310, 241, 5, Part::Plateau},
-        {420, 237, 3, Part::Plateau},
+        {140, -104, 2, F}, {150, -96, 3, W},   {151, -68, 8, W},  {152, -36, 9, W},  {152, -8, 3, W},
+        {160, -4, 4, W},   {162, 25, 10, W},   {164, 55, 10, W},  {165, 82, 4, W},   {183, 86, 3, W},
+        {185, 112, 10, W}, {188, 140, 10, W},  {191, 166, 4, W},  {207, 170, 3, W},  {210, 200, 10, W},
+        {214, 234, 4, W},  {232, 238, 5, P},   {310, 241, 5, P},  {420, 237, 3, P},
     };
     p.insert(p.end(), right.begin(), right.end());
     return p;
 }
+
+// Walls below this height are displaced outwards only.
+const float kOutwardOnlyBelow = 90.0f;
 
 struct Grid {
     std::vector<ProfilePoint> profile;
@@ -79,15 +79,16 @@ Grid buildGrid() {
     for (int c = 0; c < g.columns; ++c) {
         const ProfilePoint& p = g.profile[c];
         if (c > 0) arc += std::hypot(p.x - g.profile[c - 1].x, p.y - g.profile[c - 1].y);
-        const ProfilePoint& a = g.profile[c > 0 ? c - 1 : c];
-        const ProfilePoint& b = g.profile[c + 1 < g.columns ? c + 1 : c];
-        glm::vec2 tangent = glm::normalize(glm::vec2(b.x - a.x, b.y - a.y));
-        glm::vec2 inward(-tangent.y, tangent.x);
+        // Walls move sideways only, so each rock layer keeps its height and the layered image
+        // stays level; floor and plateaus move up and down.
+        const glm::vec2 inward = p.part == Part::Wall ? glm::vec2(p.x < 0.0f ? 1.0f : -1.0f, 0.0f) : glm::vec2(0.0f, 1.0f);
         for (int r = 0; r < kRows; ++r) {
             const float along = static_cast<float>(r) / kRows;
-            const float coarse = fractalNoise(along * kAlongCells, arc / 60.0f, kAlongCells, 1024, 2, 7u) - 0.5f;
-            const float fine = valueNoise(along * kAlongCells * 4, arc / 14.0f, kAlongCells * 4, 4096, 9u) - 0.5f;
-            const float offset = p.roughness * (2.0f * coarse + 1.2f * fine);
+            const float coarse = fractalNoise(along * kAlongCells, arc / 60.0f, kAlongCells, 1024, 2, 7u);
+            const float fine = valueNoise(along * kAlongCells * 4, arc / 14.0f, kAlongCells * 4, 4096, 9u);
+            const bool outwardOnly = p.part == Part::Wall && p.y < kOutwardOnlyBelow;
+            const float offset = outwardOnly ? -p.roughness * (0.8f * coarse + 0.4f * fine)
+                                             : p.roughness * (2.0f * (coarse - 0.5f) + 0.7f * (fine - 0.5f));
             const glm::vec2 xy = glm::vec2(p.x, p.y) + inward * offset;
             g.position[c * kRows + r] = glm::vec3(xy.x, xy.y, rowZ(r));
         }
@@ -140,7 +141,8 @@ float floorHeightAt(const Grid& g, float x, int row) {
 
 MeshData boulders(const Grid& g) {
     struct Boulder { float x; int row; float radius; };
-    const Boulder list[] = {{-112, 3, 13}, {-96, 15, 8}, {118, 8, 12}, {-30, 19, 7}, {104, 20, 9}, {40, 11, 6}};
+    const Boulder list[] = {{-112, 3, 13}, {-96, 15, 8}, {118, 8, 12}, {-30, 19, 7},
+                            {104, 20, 9}, {40, 11, 6}, {-154, 9, 20}, {163, 16, 18}};
     MeshData mesh;
     uint32_t seed = 300u;
     for (const Boulder& b : list) {
@@ -207,7 +209,7 @@ ModelData buildCanyon() {
     walls.name = "canyonWalls";
     walls.material = "rock";
     plateaus.name = "canyonRims";
-    plateaus.material = "rock";
+    plateaus.material = "sand";
     // Consecutive columns of one part form a strip; a strip ends on the first column of the next
     // part, so neighbouring strips share that column's positions and normals.
     int start = 0;

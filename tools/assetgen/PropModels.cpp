@@ -112,7 +112,7 @@ ModelData buildHandle() {
     model.materials = {{"grip", glm::vec3(1.0f, 0.8f, 0.1f), glm::vec3(0.6f), "handle_diffuse.png",
                         "handle_specular.png", 32.0f}};
     const glm::vec3 centre = handleRingCentre();
-    const float ringRadius = 0.9f, tubeRadius = 0.16f;
+    const float ringRadius = 0.9f, tubeRadius = 0.18f;
     MeshData ring = makeTorus(ringRadius, tubeRadius, 20, 6);
     remapTexCoords(ring, glm::vec2(0.0f), glm::vec2(0.5f, 1.0f));
     transformMesh(ring, translation(centre));
@@ -160,37 +160,42 @@ ModelData buildRoboArm() {
     const glm::vec3 sphereCentre(-1.0f, -1.5f, 0.0f);
     const glm::vec3 foot = sphereCentre + glm::normalize(glm::vec3(0.58f, 0.8f, 0.05f)) * 0.98f;
     const glm::vec3 shoulder(0.0f);
-    const glm::vec3 elbow(0.05f, 0.35f, -1.6f);
-    const glm::vec3 wrist(-0.25f, -0.15f, -3.0f);
-    const glm::vec3 forward = glm::normalize(wrist - elbow);
+    // The upper arm drops to the right out of view; the forearm comes in from the lower right
+    // corner and the gripper points ahead, just right of and below the crosshair.
+    const glm::vec3 elbow(0.45f, -0.5f, -1.3f);
+    const glm::vec3 wrist(-0.3f, -0.35f, -3.1f);
+    const glm::vec3 forward = glm::normalize(wrist - elbow + glm::vec3(0, 0.05f, -0.6f));
     const glm::vec3 side = glm::normalize(glm::cross(forward, glm::vec3(0, 1, 0)));
     const glm::vec3 up = glm::cross(side, forward);
 
     MeshData steel, paint;
     appendMesh(steel, tube(foot, shoulder, 0.1f, 0.1f, 10));
-    appendMesh(steel, tube(shoulder, elbow, 0.13f, 0.1f, 12));
-    appendMesh(steel, tube(elbow, wrist, 0.1f, 0.075f, 12));
-    // Piston along the upper arm.
-    appendMesh(steel, tube(shoulder + glm::vec3(0, -0.18f, -0.2f), elbow + glm::vec3(0, -0.15f, 0.35f), 0.035f, 0.035f, 6));
+    appendMesh(steel, tube(shoulder, elbow, 0.14f, 0.11f, 12));
+    appendMesh(steel, tube(elbow, wrist, 0.11f, 0.08f, 12));
+    // Hydraulic piston along the forearm.
+    const glm::vec3 along = glm::normalize(wrist - elbow);
+    appendMesh(steel, tube(elbow + along * 0.3f + up * 0.16f, wrist - along * 0.35f + up * 0.12f, 0.035f, 0.03f, 6));
 
     appendMesh(paint, tube(foot - (foot - sphereCentre) * 0.05f, foot + (foot - sphereCentre) * 0.06f, 0.25f, 0.2f, 12));
-    MeshData joint = makeSphere(0.21f, 12, 8);
+    MeshData joint = makeSphere(0.2f, 12, 8);
     transformMesh(joint, translation(shoulder));
     appendMesh(paint, joint);
-    appendMesh(paint, tube(elbow - side * 0.15f, elbow + side * 0.15f, 0.16f, 0.16f, 12));
-    MeshData wristJoint = makeSphere(0.12f, 10, 6);
+    const glm::vec3 hinge = glm::normalize(glm::cross(along, glm::normalize(elbow - shoulder)));
+    appendMesh(paint, tube(elbow - hinge * 0.15f, elbow + hinge * 0.15f, 0.17f, 0.17f, 12));
+    appendMesh(paint, tube(elbow + along * 0.25f, elbow + along * 0.45f, 0.13f, 0.12f, 12));
+    MeshData wristJoint = makeSphere(0.13f, 10, 6);
     transformMesh(wristJoint, translation(wrist));
     appendMesh(paint, wristJoint);
 
     // Gripper: a palm and two two-part fingers that close towards each other.
-    const glm::vec3 palm = wrist + forward * 0.12f;
-    appendMesh(paint, beam(palm, palm + forward * 0.12f, glm::vec2(0.34f, 0.12f), up));
+    const glm::vec3 palm = wrist + forward * 0.1f;
+    appendMesh(paint, beam(palm, palm + forward * 0.16f, glm::vec2(0.46f, 0.14f), up));
     for (float s = -1.0f; s <= 1.0f; s += 2.0f) {
-        const glm::vec3 base = palm + forward * 0.1f + side * (0.13f * s);
-        const glm::vec3 knuckle = base + forward * 0.3f + side * (0.08f * s);
-        const glm::vec3 tip = knuckle + forward * 0.25f - side * (0.12f * s);
-        appendMesh(steel, beam(base, knuckle, glm::vec2(0.06f, 0.1f), up));
-        appendMesh(steel, beam(knuckle, tip, glm::vec2(0.05f, 0.08f), up));
+        const glm::vec3 base = palm + forward * 0.14f + side * (0.18f * s);
+        const glm::vec3 knuckle = base + forward * 0.42f + side * (0.1f * s);
+        const glm::vec3 tip = knuckle + forward * 0.34f - side * (0.17f * s);
+        appendMesh(steel, beam(base, knuckle, glm::vec2(0.08f, 0.12f), up));
+        appendMesh(steel, beam(knuckle, tip, glm::vec2(0.07f, 0.1f), up));
     }
 
     const glm::mat4 toModel = glm::inverse(armPoseMatrix());

@@ -22,30 +22,37 @@ float smoothstep(float a, float b, float x) {
 
 glm::vec3 grey(float g) { return glm::vec3(g); }
 
-// Sandstone layers: a tone per band, bands warped by noise so they wave and pinch.
+// Sandstone layers: a tone per band with a soft gradient inside it, bands warped by noise so
+// they wave and pinch, and a few thin pale or dark seams.
 glm::vec3 strataTone(float u, float v) {
-    static const glm::vec3 tones[6] = {{0.80f, 0.58f, 0.40f}, {0.70f, 0.38f, 0.24f}, {0.58f, 0.30f, 0.19f},
-                                       {0.86f, 0.70f, 0.52f}, {0.66f, 0.45f, 0.32f}, {0.76f, 0.48f, 0.30f}};
-    const int bands = 16;
-    const float warp = (fractalNoise(u * 4, v * 4, 4, 4, 3, 11u) - 0.5f) * 0.12f;
+    static const glm::vec3 tones[6] = {{0.78f, 0.56f, 0.40f}, {0.72f, 0.44f, 0.30f}, {0.64f, 0.38f, 0.26f},
+                                       {0.82f, 0.64f, 0.48f}, {0.70f, 0.50f, 0.36f}, {0.76f, 0.50f, 0.34f}};
+    const int bands = 7;
+    const float warp = (fractalNoise(u * 4, v * 4, 4, 4, 3, 11u) - 0.5f) * 0.10f;
     const float b = (v + warp + 0.01f * std::sin(kTwoPi * 2 * u)) * bands;
     const int index = static_cast<int>(std::floor(b));
     const int here = ((index % bands) + bands) % bands;
     const int next = (here + 1) % bands;
     const glm::vec3 a = tones[hashInts(here, 0, 21u) % 6];
     const glm::vec3 c = tones[hashInts(next, 0, 21u) % 6];
-    return glm::mix(a, c, smoothstep(0.8f, 1.0f, fract(b)));
+    const float f = fract(b);
+    glm::vec3 tone = glm::mix(a, c, smoothstep(0.75f, 1.0f, f)) * (0.92f + 0.12f * f);
+    const float seam = std::fabs(fract(b * 3.0f + 0.3f * hashUnit(here, 1, 23u)) - 0.5f);
+    if (seam > 0.47f) tone *= hashUnit(here, 2, 25u) < 0.5f ? 0.78f : 1.12f;
+    return tone;
 }
 
 float varnish(float u, float v) {
     // Dark streaks running down the rock face.
     const float streak = fractalNoise(u * 24, v * 2, 24, 2, 3, 61u);
-    return smoothstep(0.55f, 0.75f, streak);
+    return smoothstep(0.58f, 0.78f, streak);
 }
 
+// Mostly vertical joints in the rock.
 float crack(float u, float v) {
-    const float ridge = std::fabs(fractalNoise(u * 12, v * 3, 12, 3, 3, 51u) - 0.5f);
-    return 1.0f - smoothstep(0.0f, 0.025f, ridge);
+    const float bend = (fractalNoise(u * 4, v * 4, 4, 4, 2, 53u) - 0.5f) * 0.2f;
+    const float ridge = std::fabs(fractalNoise((u + bend) * 16, v * 1, 16, 1, 3, 51u) - 0.5f);
+    return (1.0f - smoothstep(0.0f, 0.012f, ridge)) * smoothstep(0.3f, 0.6f, valueNoise(u * 8, v * 4, 8, 4, 55u));
 }
 
 float pebble(float u, float v, float* shade, float* tone) {
@@ -68,7 +75,7 @@ glm::vec3 rockDiffuse(float u, float v) {
     c *= 0.82f + 0.36f * fractalNoise(u * 8, v * 8, 8, 8, 4, 41u);
     c *= 0.9f + 0.2f * valueNoise(u * 128, v * 128, 128, 128, 31u);
     c *= 1.0f - 0.45f * varnish(u, v);
-    c *= 1.0f - 0.6f * crack(u, v);
+    c *= 1.0f - 0.55f * crack(u, v);
     return c;
 }
 
@@ -154,14 +161,14 @@ glm::vec3 deathCubeSpecular(float u, float v) {
 glm::vec3 handleDiffuse(float u, float v) {
     if (u < 0.5f) {
         const float stripe = fract(u * 2 * 12 + v);
-        glm::vec3 c = stripe < 0.5f ? glm::vec3(1.0f, 0.78f, 0.05f) : glm::vec3(0.07f, 0.07f, 0.08f);
+        glm::vec3 c = stripe < 0.72f ? glm::vec3(1.0f, 0.86f, 0.16f) : glm::vec3(0.07f, 0.07f, 0.08f);
         return c * (0.9f + 0.2f * valueNoise(u * 64, v * 32, 64, 32, 121u));
     }
     return grey(0.5f + 0.2f * brushed(u, v, 123u));
 }
 
 glm::vec3 handleSpecular(float u, float v) {
-    if (u < 0.5f) return grey(fract(u * 2 * 12 + v) < 0.5f ? 0.6f : 0.3f);
+    if (u < 0.5f) return grey(fract(u * 2 * 12 + v) < 0.72f ? 0.7f : 0.3f);
     return grey(0.8f + 0.15f * brushed(u, v, 125u));
 }
 
@@ -174,7 +181,7 @@ glm::vec3 armPaintDiffuse(float u, float v) {
 }
 
 glm::vec3 armMetalDiffuse(float u, float v) {
-    glm::vec3 c = glm::vec3(0.30f, 0.32f, 0.36f) * (0.85f + 0.3f * brushed(v, u, 141u));
+    glm::vec3 c = glm::vec3(0.60f, 0.62f, 0.66f) * (0.85f + 0.3f * brushed(v, u, 141u));
     if (std::fabs(fract(u * 8) - 0.5f) > 0.47f) c *= 0.5f;
     return c;
 }

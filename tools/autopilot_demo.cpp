@@ -1,0 +1,75 @@
+// Watch the autopilot play the real game: the same start-up and window as the game itself, with
+// the autopilot's hands on the game's input seams: its left button through ControlsIO and its
+// cursor moves through applyCursorMove, the cursor callback's own path. The real mouse is
+// disconnected so it cannot fight the autopilot; keys still come from the window (ESC quits).
+// After a lost game it waits a few seconds and restarts with BACKSPACE, as a player would.
+// Usage: autopilot_demo [width height [fullscreen [refresh rate [invert Y]]]]  (from the folder holding cliffhop/)
+#include "app/FrameLoop.h"
+#include "app/Game.h"
+#include "game/Autopilot.h"
+#include "game/Controls.h"
+#include "game/World.h"
+#include "render/Camera.h"
+
+#include <GLFW/glfw3.h>
+
+#include <memory>
+
+namespace {
+
+constexpr int kKeyBackspace = 259;
+constexpr double kPauseAfterLoss = 4.0;
+constexpr double kReplanEvery = 0.25;  // the window's frame time varies; look ahead afresh often
+
+class DemoControls : public ControlsIO {
+public:
+    bool isKeyDown(int key) const override {
+        return (key == kKeyBackspace && restart) || windowControlsIO().isKeyDown(key);
+    }
+    bool isLeftButtonDown() const override { return leftButton; }
+    void playGripHit() override { windowControlsIO().playGripHit(); }
+    void playGripRelease() override { windowControlsIO().playGripRelease(); }
+    void setPolygonMode(bool wireframe) override { windowControlsIO().setPolygonMode(wireframe); }
+    void applySamplingQuality() override { windowControlsIO().applySamplingQuality(); }
+    void applyMipmapMode() override { windowControlsIO().applyMipmapMode(); }
+
+    bool leftButton = false;
+    bool restart = false;
+};
+
+DemoControls gDemoControls;
+std::unique_ptr<Autopilot> gPilot;
+double gLostFor = 0.0;
+
+void driveFrame(double deltaTime) {
+    if (!gWorld || !gWorld->camera_) return;
+    if (!gPilot) {
+        glfwSetCursorPosCallback(gWindow, nullptr);
+        gPilot = std::make_unique<Autopilot>(PlannerSettings{}, kReplanEvery);
+    }
+    gDemoControls.restart = false;
+    if (gGameStatus.gameOver) {
+        gDemoControls.leftButton = false;
+        gLostFor += deltaTime;
+        if (gLostFor >= kPauseAfterLoss) {
+            gDemoControls.restart = true;
+            gPilot = std::make_unique<Autopilot>(PlannerSettings{}, kReplanEvery);
+            gLostFor = 0.0;
+        }
+        return;
+    }
+    const FrameInput input = gPilot->decide(observeGame(deltaTime));
+    if (input.moveCursor) {
+        applyCursorMove(*gWorld->camera_, gMouseLook, gMouseLook.lastX + static_cast<double>(input.cursorDx),
+                        gMouseLook.lastY + static_cast<double>(input.cursorDy));
+    }
+    gDemoControls.leftButton = input.leftButton;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    gFrameHooks.controls = &gDemoControls;
+    gFrameHooks.afterEvents = driveFrame;
+    return runGame(argc, argv);
+}
