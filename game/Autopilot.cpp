@@ -240,6 +240,15 @@ FrameInput Autopilot::decide(const AutopilotView& view) {
         lastEvent_ = holding ? "let go for the last flight" : "final flight";
         return input;
     }
+    const glm::vec3 p = view.camera.position - view.eyeLift;
+    if (frame_ + 1 >= grip && frame_ < grip && std::fabs(view.handles[next].z - p.z) > view.gripRange) {
+        // Frame times that differ from the plan's can leave the handle out of reach: look again.
+        plan_.valid = false;
+        input.leftButton = false;
+        restAt(view, view.camera.position + glm::vec3(0.0f, 0.0f, -100.0f), -1, input);
+        lastEvent_ = "out of reach";
+        return input;
+    }
     if (frame_ + 1 >= grip && frame_ < grip) {
         aimAt(view, view.handles[next], input);
         lastEvent_ = holding ? "let go and aim" : "aim";

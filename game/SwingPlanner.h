@@ -40,7 +40,7 @@ struct Plan {
 
 struct PlannerSettings {
     int depth = 3;          // grip cycles looked ahead
-    int beamWidth = 16;     // partial lines kept per cycle
+    int beamWidth = 8;      // partial lines kept per cycle
     double maxHold = 6.0;   // seconds a handle is held at most
     double maxFlight = 1.5; // seconds of free flight before a grip at most
     int candidates = 3;     // nearest handles ahead tried per grip

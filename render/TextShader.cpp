@@ -1,5 +1,6 @@
 // Glyph rasterisation with FreeType and the text quads. Unknown bytes get an all-zero glyph
-// entry on first use, so they draw an empty quad and do not advance the pen.
+// entry on first use, so they draw an empty quad and do not advance the pen. Text leaves the
+// active texture unit, blending and depth testing as the caller set them.
 #include "render/TextShader.h"
 
 #include <GL/glew.h>
@@ -96,6 +97,11 @@ void renderText(const std::string& text, float x, float y, float scale, const gl
     glUseProgram(shader.program);
     glUniformMatrix4fv(glGetUniformLocation(shader.program, "projection"), 1, GL_FALSE, &shader.projection[0][0]);
     glUniform3f(glGetUniformLocation(shader.program, "textColor"), color.x, color.y, color.z);
+    // Glyphs are bound on whichever unit the scene's draws left active (their last texture's),
+    // so the sampler is pointed at that unit rather than the unit being changed.
+    GLint activeUnit = GL_TEXTURE0;
+    glGetIntegerv(GL_ACTIVE_TEXTURE, &activeUnit);
+    glUniform1i(glGetUniformLocation(shader.program, "text"), activeUnit - GL_TEXTURE0);
     glBindVertexArray(shader.vao);
 
     for (const char byte : text) {

@@ -41,5 +41,6 @@ public:
 };
 
 // Draws text with the shader set's text program: one quad per byte along the baseline from
-// (x, y) in window pixels (origin lower left). Leaves blending, depth test and the active unit alone.
+// (x, y) in window pixels (origin lower left). Leaves blending, depth test and the active unit alone:
+// the glyphs are bound on the active unit and the program's sampler is pointed at it.
 void renderText(const std::string& text, float x, float y, float scale, const glm::vec3& color);

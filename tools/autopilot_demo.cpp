@@ -3,7 +3,11 @@
 // cursor moves through applyCursorMove, the cursor callback's own path. The real mouse is
 // disconnected so it cannot fight the autopilot; keys still come from the window (ESC quits).
 // After a lost game it waits a few seconds and restarts with BACKSPACE, as a player would.
-// Usage: autopilot_demo [width height [fullscreen [refresh rate [invert Y]]]]  (from the folder holding cliffhop/)
+// --fixed-step HZ advances the game clock by 1/HZ per frame whatever the wall clock says: on a
+// machine too slow for the game (software GL) play then runs in slow motion instead of falling apart.
+// Usage: autopilot_demo [--fixed-step HZ] [width height [fullscreen [refresh rate [invert Y]]]]
+// (run from the folder holding cliffhop/)
+#include "app/AppSettings.h"
 #include "app/FrameLoop.h"
 #include "app/Game.h"
 #include "game/Autopilot.h"
@@ -13,7 +17,11 @@
 
 #include <GLFW/glfw3.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -40,9 +48,15 @@ public:
 DemoControls gDemoControls;
 std::unique_ptr<Autopilot> gPilot;
 double gLostFor = 0.0;
+double gFixedStep = 0.0;
 
 void driveFrame(double deltaTime) {
     if (!gWorld || !gWorld->camera_) return;
+    if (gFixedStep > 0.0) {
+        gFrameTimer.deltaTime = gFixedStep;
+        gFrameTimer.fps = 1.0 / gFixedStep;
+        deltaTime = gFixedStep;
+    }
     if (!gPilot) {
         glfwSetCursorPosCallback(gWindow, nullptr);
         gPilot = std::make_unique<Autopilot>(PlannerSettings{}, kReplanEvery);
@@ -64,12 +78,22 @@ void driveFrame(double deltaTime) {
                         gMouseLook.lastY + static_cast<double>(input.cursorDy));
     }
     gDemoControls.leftButton = input.leftButton;
+    if (getenv("DEMO_LOG")) fprintf(stderr, "dt %.3f %s p %.1f %.1f %.1f\n", deltaTime, gPilot->lastEvent().c_str(), gWorld->camera_->position.x, gWorld->camera_->position.y, gWorld->camera_->position.z);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    std::vector<const char*> gameArgs{argv[0]};
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--fixed-step") == 0 && i + 1 < argc) {
+            const double rate = std::atof(argv[++i]);
+            if (rate > 0.0) gFixedStep = 1.0 / rate;
+        } else {
+            gameArgs.push_back(argv[i]);
+        }
+    }
     gFrameHooks.controls = &gDemoControls;
     gFrameHooks.afterEvents = driveFrame;
-    return runGame(argc, argv);
+    return runGame(static_cast<int>(gameArgs.size()), gameArgs.data());
 }

@@ -6,7 +6,7 @@ set -euo pipefail
 
 repo="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 out="${1:-$repo/cliffhop}"
-build="${BUILD_DIR:-$repo/build/assets}"
+build="${BUILD_DIR:-$repo/build-assets}"
 
 mkdir -p "$out"
 out="$(cd "$out" && pwd)"

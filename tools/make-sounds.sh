@@ -95,7 +95,7 @@ sx "${lead[@]}" "$work/lead.wav"
 sx -m -v 0.9 "$work/drums.wav" -v 0.55 "$work/bass.wav" -v 0.22 "$work/arp.wav" -v 0.35 "$work/pads.wav" \
     -v 0.2 "$work/lead.wav" "$work/mix.wav"
 sx "$work/mix.wav" "$work/mix.wav" "$work/twice.wav"
-sx "$work/twice.wav" -c 2 "$work/wet.wav" reverb 35 50 70 100 10 trim $((bar * 16))s $((bar * 16))s norm -1
+sx "$work/twice.wav" -c 2 "$work/wet.wav" reverb 35 50 70 100 10 trim $((bar * 16))s $((bar * 16))s norm -2
 lame --quiet -b 128 "$work/wet.wav" "$out/Quorvatune_cut.mp3"
 
 # Grip: a bright transient over inharmonic metal partials that ring out quickly.

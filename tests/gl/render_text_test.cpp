@@ -192,6 +192,24 @@ TEST_F(TextPixelsTest, AGlyphIsDrawnInItsColourInsideItsQuad) {
     EXPECT_LT(covered, h.size.x * h.size.y) << "but not all of it: the counters stay dark";
 }
 
+// The scene's draws leave whichever unit their last texture used active; text must still show.
+TEST_F(TextPixelsTest, GlyphsShowWhicheverTextureUnitIsActive) {
+    glActiveTexture(GL_TEXTURE3);
+    renderText("H", 100.0f, 200.0f, 1.0f, glm::vec3(1.0f));
+    int lit = 0;
+    for (const Rgba& p : readPixels(800, 600)) {
+        lit += p.r > 128 ? 1 : 0;
+    }
+    const Character& h = text_->characters.at('H');
+    EXPECT_GT(lit, h.size.x * h.size.y / 3);
+    GLint active = 0, bound = -1;
+    glGetIntegerv(GL_ACTIVE_TEXTURE, &active);
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+    EXPECT_EQ(active, GL_TEXTURE3) << "the active unit is the caller's";
+    EXPECT_EQ(bound, 0);
+    glActiveTexture(GL_TEXTURE0);
+}
+
 TEST_F(TextPixelsTest, AMissingFontReportsEveryFailureAndDrawsNothing) {
     CoutCapture capture;
     TextShader blank(800, 600, "cliffhop/shader-files/text.vert", "cliffhop/shader-files/text.frag",

@@ -16,7 +16,7 @@ namespace {
 using TexelFunction = glm::vec3 (*)(float, float);
 
 struct TextureEntry {
-    TextureSpec spec;
+    TextureFile file;
     TexelFunction texel;
 };
 
@@ -52,10 +52,10 @@ std::vector<GeneratedModel> buildAllModels() {
     };
 }
 
-std::vector<TextureSpec> allTextures() {
-    std::vector<TextureSpec> specs;
-    for (const auto& entry : textureTable()) specs.push_back(entry.spec);
-    return specs;
+std::vector<TextureFile> allTextures() {
+    std::vector<TextureFile> files;
+    for (const auto& entry : textureTable()) files.push_back(entry.file);
+    return files;
 }
 
 bool generateAssets(const std::string& root, std::vector<std::string>* written) {
@@ -65,8 +65,8 @@ bool generateAssets(const std::string& root, std::vector<std::string>* written) 
     FreeImage_Initialise(FALSE);
     bool ok = true;
     for (const auto& entry : textureTable()) {
-        const std::string path = dir + "/" + entry.spec.fileName;
-        if (!writeTexture(path, entry.spec.size, entry.spec.greyscale, entry.texel)) {
+        const std::string path = dir + "/" + entry.file.fileName;
+        if (!writeTexture(path, entry.file.size, entry.file.greyscale, entry.texel)) {
             std::cout << "cannot write " << path << std::endl;
             ok = false;
         } else if (written) {

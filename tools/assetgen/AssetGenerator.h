@@ -13,14 +13,14 @@ struct GeneratedModel {
     ModelData model;
 };
 
-struct TextureSpec {
+struct TextureFile {
     std::string fileName;
     int size;
     bool greyscale;
 };
 
 std::vector<GeneratedModel> buildAllModels();
-std::vector<TextureSpec> allTextures();
+std::vector<TextureFile> allTextures();
 
 // Writes everything; returns false (after printing the failing path) when a file cannot be
 // written. Every written path is appended to written when it is given.

@@ -85,7 +85,7 @@ Grid buildGrid() {
         for (int r = 0; r < kRows; ++r) {
             const float along = static_cast<float>(r) / kRows;
             const float coarse = fractalNoise(along * kAlongCells, arc / 60.0f, kAlongCells, 1024, 2, 7u);
-            const float fine = valueNoise(along * kAlongCells * 4, arc / 14.0f, kAlongCells * 4, 4096, 9u);
+            const float fine = valueNoise(along * kAlongCells * 2, arc / 14.0f, kAlongCells * 2, 4096, 9u);
             const bool outwardOnly = p.part == Part::Wall && p.y < kOutwardOnlyBelow;
             const float offset = outwardOnly ? -p.roughness * (0.8f * coarse + 0.4f * fine)
                                              : p.roughness * (2.0f * (coarse - 0.5f) + 0.7f * (fine - 0.5f));

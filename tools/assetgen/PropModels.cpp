@@ -112,7 +112,7 @@ ModelData buildHandle() {
     model.materials = {{"grip", glm::vec3(1.0f, 0.8f, 0.1f), glm::vec3(0.6f), "handle_diffuse.png",
                         "handle_specular.png", 32.0f}};
     const glm::vec3 centre = handleRingCentre();
-    const float ringRadius = 0.9f, tubeRadius = 0.18f;
+    const float ringRadius = 1.1f, tubeRadius = 0.24f;
     MeshData ring = makeTorus(ringRadius, tubeRadius, 20, 6);
     remapTexCoords(ring, glm::vec2(0.0f), glm::vec2(0.5f, 1.0f));
     transformMesh(ring, translation(centre));

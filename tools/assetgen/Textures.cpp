@@ -64,6 +64,14 @@ float pebble(float u, float v, float* shade, float* tone) {
     return d < radius ? 1.0f : 0.0f;
 }
 
+// 0 on the yellow of the handle's diagonal stripes, 1 on the black, with edges softened over
+// about one texel of the 256-texel image so they do not step.
+float hazardStripe(float u, float v) {
+    const float d = fract(u * 2 * 12 + v);
+    const float e = 0.05f;
+    return smoothstep(0.72f - e, 0.72f + e, d) - smoothstep(1.0f - e, 1.0f + e, d) + 1.0f - smoothstep(-e, e, d);
+}
+
 float brushed(float u, float v, uint32_t seed) {
     return fractalNoise(u * 4, v * 128, 4, 128, 2, seed);
 }
@@ -160,15 +168,14 @@ glm::vec3 deathCubeSpecular(float u, float v) {
 
 glm::vec3 handleDiffuse(float u, float v) {
     if (u < 0.5f) {
-        const float stripe = fract(u * 2 * 12 + v);
-        glm::vec3 c = stripe < 0.72f ? glm::vec3(1.0f, 0.86f, 0.16f) : glm::vec3(0.07f, 0.07f, 0.08f);
+        const glm::vec3 c = glm::mix(glm::vec3(1.0f, 0.86f, 0.16f), glm::vec3(0.07f, 0.07f, 0.08f), hazardStripe(u, v));
         return c * (0.9f + 0.2f * valueNoise(u * 64, v * 32, 64, 32, 121u));
     }
     return grey(0.5f + 0.2f * brushed(u, v, 123u));
 }
 
 glm::vec3 handleSpecular(float u, float v) {
-    if (u < 0.5f) return grey(fract(u * 2 * 12 + v) < 0.72f ? 0.7f : 0.3f);
+    if (u < 0.5f) return grey(0.7f - 0.4f * hazardStripe(u, v));
     return grey(0.8f + 0.15f * brushed(u, v, 125u));
 }
 

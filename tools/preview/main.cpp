@@ -130,6 +130,15 @@ void setView(const glm::vec3& position, float yaw, float pitch) {
     camera->updateVectors();
 }
 
+float yawTowards(const glm::vec3& from, const glm::vec3& to) {
+    const glm::vec3 d = glm::normalize(to - from);
+    return glm::degrees(std::atan2(d.z, d.x));
+}
+
+float pitchTowards(const glm::vec3& from, const glm::vec3& to) {
+    return glm::degrees(std::asin(glm::normalize(to - from).y));
+}
+
 // The level through the game's own render path, read from the window's back buffer.
 Image renderLevelView(const std::string& name, const glm::vec3& eye, float yaw, float pitch, int postEffect) {
     gRenderToggles = RenderToggles{};
@@ -181,6 +190,7 @@ struct ModelView {
     glm::vec3 eye;
     glm::vec3 lookAt;
     bool flat;
+    std::string companion;  // a second model drawn unmoved with the scene program, or empty
 };
 
 // One model alone: a GameObject with its render component and model, as the level makes them,
@@ -194,11 +204,17 @@ Image renderModelView(const Offscreen& target, const ModelView& view) {
         component->model = new Model(view.model, component);
     }
     view.place(object);
+    std::unique_ptr<GameObject> companion;
+    if (!view.companion.empty()) {
+        companion = std::make_unique<GameObject>(gShaderSet.sceneObject, "companion", view.companion);
+        auto* companionComponent = new RenderComponent(companion.get());
+        companion->setRenderComponent(companionComponent);
+        SilentCout silent;
+        companionComponent->model = new Model(view.companion, companionComponent);
+    }
 
     const glm::vec3 front = glm::normalize(view.lookAt - view.eye);
-    const float pitch = glm::degrees(std::asin(front.y));
-    const float yaw = glm::degrees(std::atan2(front.z, front.x));
-    setView(view.eye, yaw, pitch);
+    setView(view.eye, yawTowards(view.eye, view.lookAt), pitchTowards(view.eye, view.lookAt));
     DirectionalLight* sun = gShaderSet.sceneObject->light;
     const glm::vec3 right = glm::normalize(glm::cross(front, glm::vec3(0, 1, 0)));
     sun->target = view.lookAt;
@@ -221,6 +237,7 @@ Image renderModelView(const Offscreen& target, const ModelView& view) {
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     object.draw();
+    if (companion) companion->draw();
     glFinish();
     glReadBuffer(GL_COLOR_ATTACHMENT0);
     Image image = readPixels(view.image, true, view.flat);
@@ -258,6 +275,13 @@ int main(int argc, char** argv) {
     images.push_back(renderLevelView("level_start", glm::vec3(0, 2, 0), -90.0f, 0.0f, 2));
     images.push_back(renderLevelView("level_start_plain", glm::vec3(0, 2, 0), -90.0f, 0.0f, 0));
     images.push_back(renderLevelView("level_aim_left", glm::vec3(0, 2, 0), -98.0f, 16.0f, 0));
+    // From low on the left, a right-row handle seen against the sunlit right wall.
+    const glm::vec3 swingEye(-100, 20, -200), rightGrip(33, 63, -497);
+    images.push_back(renderLevelView("level_handle_on_rock", swingEye, yawTowards(swingEye, rightGrip),
+                                     pitchTowards(swingEye, rightGrip), 0));
+    // The chasing cube at its start, 1000 units behind the player.
+    const glm::vec3 shipEye(150, 120, 620), ship(0, 0, 1000);
+    images.push_back(renderLevelView("level_ship", shipEye, yawTowards(shipEye, ship), pitchTowards(shipEye, ship), 0));
     images.push_back(renderLevelView("level_oblique", glm::vec3(0, 330, 380), -90.0f, -32.0f, 0));
     images.push_back(renderLevelView("level_above", glm::vec3(0, 660, -450), -90.0f, -89.0f, 0));
 
@@ -281,7 +305,7 @@ int main(int argc, char** argv) {
              arm.scale(glm::vec3(3.0f, 0.5f, 0.5f));
              arm.scale(glm::vec3(0.5f, 0.5f, 0.5f));
          },
-         {5.5f, 3.2f, 0.5f}, {0.6f, 1.2f, -1.6f}, false},
+         {4.6f, 3.4f, 1.2f}, {0.4f, 0.6f, -1.5f}, false, dir + "pinkSphere.dae"},
         // One canyon segment as the level places the first one, seen from above its near end.
         {"model_canyon", dir + "canyon.dae", gShaderSet.sceneObject,
          [](GameObject& segment) {
