@@ -101,7 +101,6 @@ Autopilot::Autopilot(PlannerSettings settings, double replanEvery)
 
 int Autopilot::gripsMade() const { return gripsMade_; }
 int Autopilot::plansMade() const { return plansMade_; }
-const std::string& Autopilot::lastEvent() const { return lastEvent_; }
 
 void Autopilot::updateBelief(const AutopilotView& view) {
     const glm::vec3 p = view.camera.position - view.eyeLift;
@@ -205,7 +204,6 @@ FrameInput Autopilot::decide(const AutopilotView& view) {
         lastFrameTime_ = view.frameTime;
         held_ = heldIndex(view);
         input.moveCursor = true;
-        lastEvent_ = "start";
         return input;
     }
     updateBelief(view);
@@ -218,10 +216,7 @@ FrameInput Autopilot::decide(const AutopilotView& view) {
         due = frame_ - planFrame_ >= every && frame_ + 1 < release;
     }
     if (due) replan(view);
-    if (!plan_.valid) {
-        lastEvent_ = "no plan";
-        return input;
-    }
+    if (!plan_.valid) return input;
 
     const long release = planFrame_ + plan_.first.releaseIn;
     const long grip = planFrame_ + plan_.first.gripIn;
@@ -231,13 +226,11 @@ FrameInput Autopilot::decide(const AutopilotView& view) {
     if (holding && !letGo) {
         input.leftButton = true;
         restAt(view, view.handles[held_], held_, input);
-        lastEvent_ = "swing";
         return input;
     }
     if (next < 0) {
         const glm::vec3 ahead = view.camera.position + glm::vec3(0.0f, 0.0f, -100.0f);
         restAt(view, ahead, -1, input);
-        lastEvent_ = holding ? "let go for the last flight" : "final flight";
         return input;
     }
     const glm::vec3 p = view.camera.position - view.eyeLift;
@@ -246,31 +239,26 @@ FrameInput Autopilot::decide(const AutopilotView& view) {
         plan_.valid = false;
         input.leftButton = false;
         restAt(view, view.camera.position + glm::vec3(0.0f, 0.0f, -100.0f), -1, input);
-        lastEvent_ = "out of reach";
         return input;
     }
     if (frame_ + 1 >= grip && frame_ < grip) {
         aimAt(view, view.handles[next], input);
-        lastEvent_ = holding ? "let go and aim" : "aim";
         return input;
     }
     if (frame_ >= grip) {
         if (view.handleLit[next] && view.targetMarked) {
             input.leftButton = true;
             aimAt(view, view.handles[next], input);
-            lastEvent_ = "grip";
             return input;
         }
         // The handle did not light up as planned: look away so it can enter the box afresh.
         restAt(view, view.camera.position + glm::vec3(0.0f, -100.0f, -100.0f), -1, input);
         plan_.valid = false;
-        lastEvent_ = "missed the mark";
         return input;
     }
     const glm::vec3 heading = glm::dot(velocity_, velocity_) > 1.0e-6f ? velocity_ : glm::vec3(0.0f, 0.0f, -1.0f);
     const glm::vec3 ahead = view.camera.position + heading;
     restAt(view, ahead, -1, input);
-    lastEvent_ = holding ? "let go" : "fly";
     return input;
 }
 

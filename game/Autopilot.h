@@ -47,7 +47,6 @@ public:
 
     int gripsMade() const;
     int plansMade() const;
-    const std::string& lastEvent() const;  // a short note on the last decision, for demos
 
 private:
     void updateBelief(const AutopilotView& view);
@@ -72,7 +71,6 @@ private:
     long planFrame_ = 0;
     int gripsMade_ = 0;
     int plansMade_ = 0;
-    std::string lastEvent_;
 };
 
 // One game played by the autopilot in the simulation, with the figures of its end.

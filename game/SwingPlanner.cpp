@@ -250,7 +250,6 @@ Plan SwingPlanner::plan(const PlanSituation& situation) const {
         std::sort(e.children.begin(), e.children.end(),
                   [](const Node& a, const Node& b) { return a.score > b.score; });
         if (static_cast<int>(e.children.size()) > settings_.beamWidth) e.children.resize(settings_.beamWidth);
-        // Keep a spread of first moves so one early choice cannot crowd out the others.
         beam = std::move(e.children);
         if (!beam.empty()) {
             bestLeaf = beam.front();
@@ -258,21 +257,25 @@ Plan SwingPlanner::plan(const PlanSituation& situation) const {
         }
     }
 
+    // A line that reaches the final flight beats any unfinished one; among unfinished lines the
+    // deepest level's best counts; a line that is lost whatever it does is the last resort.
     Plan plan;
     const Node* chosen = nullptr;
-    if (bestFinalScore > -std::numeric_limits<double>::infinity()) {
+    constexpr double kNone = -std::numeric_limits<double>::infinity();
+    if (bestFinalScore > kNone) {
         chosen = &bestFinal;
-        plan.survives = true;
+        plan.score = bestFinalScore;
         plan.predictedEnd = bestFinalScore - kFinalBonus;
-    } else if (bestLeafScore > -std::numeric_limits<double>::infinity()) {
+    } else if (bestLeafScore > kNone) {
         chosen = &bestLeaf;
-        plan.survives = true;
-    } else if (bestDeadScore > -std::numeric_limits<double>::infinity()) {
+        plan.score = bestLeafScore;
+    } else if (bestDeadScore > kNone) {
         chosen = &bestDead;
+        plan.score = bestDeadScore;
     }
-    if (!chosen || !chosen->hasFirst) return plan;
+    if (!chosen || !chosen->hasFirst) return Plan{};
     plan.first = chosen->first;
     plan.valid = true;
-    plan.score = chosen == &bestFinal ? bestFinalScore : (chosen == &bestLeaf ? bestLeafScore : bestDeadScore);
+    plan.survives = plan.score > kDead * 0.5;
     return plan;
 }

@@ -35,19 +35,19 @@ struct Plan {
     bool valid = false;
     bool survives = false;      // the chosen line stays clear of the floor, walls and cube
     double score = 0.0;
-    double predictedEnd = 0.0;  // for a final flight, the distance it ends at
+    double predictedEnd = 0.0;  // for a final flight, the distance it ends at; otherwise 0
 };
 
 struct PlannerSettings {
-    int depth = 3;          // grip cycles looked ahead
-    int beamWidth = 8;      // partial lines kept per cycle
-    double maxHold = 6.0;   // seconds a handle is held at most
-    double maxFlight = 1.5; // seconds of free flight before a grip at most
-    int candidates = 3;     // nearest handles ahead tried per grip
+    int depth = 3;                // grip cycles looked ahead
+    int beamWidth = 8;            // partial lines kept per cycle
+    int candidates = 3;           // nearest handles ahead tried per grip
+    double maxHold = 6.0;         // seconds a handle is held at most
+    double maxFlight = 1.5;       // seconds of free flight before a grip at most
+    double fineStep = 0.05;       // seconds between the release moments tried for the present swing
     double evaluationHold = 3.0;  // seconds of holding a fresh grip looked at to value it
-    double energyWeight = 0.5;    // how much of the carried energy (as height it could buy) counts as distance
-    double safetyHold = 2.0;
-    double fineStep = 0.05;       // seconds between the release moments tried for the present swing      // a moment to let go counts only if holding on survives this long
+    double safetyHold = 2.0;      // a moment to let go counts only if holding on survives this long
+    double energyWeight = 0.5;    // share of the carried energy (as height it could buy) counted as distance
 };
 
 class SwingPlanner {

@@ -17,7 +17,6 @@
 
 #include <GLFW/glfw3.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -78,7 +77,6 @@ void driveFrame(double deltaTime) {
                         gMouseLook.lastY + static_cast<double>(input.cursorDy));
     }
     gDemoControls.leftButton = input.leftButton;
-    if (getenv("DEMO_LOG")) fprintf(stderr, "dt %.3f %s p %.1f %.1f %.1f\n", deltaTime, gPilot->lastEvent().c_str(), gWorld->camera_->position.x, gWorld->camera_->position.y, gWorld->camera_->position.z);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
-// The crosshair: only its placement matters, the fragment stage is a translucent colour.
-// Position, normal and texture coordinates at attributes 0, 1, 2.
+// The crosshair: drawn straight onto the screen, so its model matrix alone places it in clip
+// space (the level scales the flat cross to a small mark at the centre of the window).
+// Position, normal and texture coordinates at attributes 0, 1, 2; only the position is used.
 #version 330 core
 
 layout(location = 0) in vec3 position;
@@ -7,19 +8,9 @@ layout(location = 1) in vec3 normal;
 layout(location = 2) in vec2 texCoords;
 
 uniform mat4 modelMatrix;
-uniform mat4 inverseModelMatrix;
-uniform mat4 viewMatrix;
-uniform mat4 projectionMatrix;
-
-out vec3 worldPosition;
-out vec3 worldNormal;
-out vec2 uv;
 
 void main() {
-    vec4 world = modelMatrix * vec4(position, 1.0);
-    worldPosition = world.xyz;
-    // The inverse model matrix transposed keeps normals perpendicular under non-uniform scaling.
-    worldNormal = mat3(transpose(inverseModelMatrix)) * normal;
-    uv = texCoords;
-    gl_Position = projectionMatrix * viewMatrix * world;
+    vec4 clip = modelMatrix * vec4(position, 1.0);
+    // In front of everything the scene draws, so the mark is never hidden by the canyon.
+    gl_Position = vec4(clip.xy, -1.0, 1.0);
 }

@@ -135,3 +135,14 @@ keep_picture() {
 picture_stats() {
     convert "$1" -colorspace Gray -format "%[fx:mean] %[fx:standard_deviation]" info:
 }
+
+# Fraction (0..1) of the pixels in a window region (WxH+X+Y, from the top left) that pass an
+# ImageMagick -fx colour test, e.g. 'b>0.6 && r<0.3'.
+region_fraction() {
+    convert "$1" -crop "$2" +repage -fx "($3) ? 1 : 0" -format "%[fx:mean]" info:
+}
+
+# Fails unless a (floating-point) comparison holds, e.g. check "$f > 0.05" "what".
+check() {
+    awk "BEGIN { exit !($1) }" || fail "$2 ($1)"
+}

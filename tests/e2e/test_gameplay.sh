@@ -1,15 +1,21 @@
-# Plays the real game through the window: the start-up lines, every switch key's lines, spawn,
-# freeze, a fall to game over and restart, and a grip on the first right handle, with
-# screenshots at each step (kept under $CLIFFHOP_E2E_PICTURES or /tmp/cliffhop-e2e-pictures).
+# Plays the real game through its window: the start-up lines, a fall to game over and a restart,
+# a grip on the first right handle, every switch key's lines, spawn and freeze. Screenshots are
+# checked by colour (tolerances below) and kept under $CLIFFHOP_E2E_PICTURES for a person to see.
 here=$(dirname "$0")
 source "$here/lib.sh"
 start_display
 
+# Colour tests on the 800 x 600 window. The achieved distance is the only strongly blue text,
+# and the held handle is drawn blue; the HUD's text colour is orange.
+BLUE='b>0.55 && r<0.35 && g<0.6'
+ORANGE='r>0.7 && g>0.35 && g<0.8 && b<0.4'
+RESULT_LINE=370x45+200+300     # "achieved distance: N", baseline 260 px from the bottom
+DISTANCE_LINE=300x35+500+555   # "distance travelled: N", baseline 20 px from the bottom
+CENTRE=240x200+280+200         # around the aim box
+
 start_game
 wait_for_line "game running" 180
 focus_window
-
-# Start-up lines, in order, ending with "game running".
 {
     printf 'hello. welcome to cliffhop. may the firewall never catch you...\n'
     printf 'game will start in resolution: 800x600\n'
@@ -24,61 +30,69 @@ focus_window
 grep -vE '^successfully loaded image: ' "$WORK/out" | head -n "$(wc -l <"$WORK/expected-start")" >"$WORK/start"
 diff "$WORK/expected-start" "$WORK/start" >/dev/null || { diff "$WORK/expected-start" "$WORK/start" | head; fail "start-up lines"; }
 
-# Freeze first, so the player hangs at the start while the keys are tried.
+# Left alone, the player falls to the floor: the game-over screen within about five seconds.
+screenshot "$WORK/start.png"; keep_picture "$WORK/start.png"
+lost=""
+for i in $(seq 1 40); do
+    sleep 0.5
+    screenshot "$WORK/now.png"
+    f=$(region_fraction "$WORK/now.png" "$RESULT_LINE" "$BLUE")
+    if awk "BEGIN { exit !($f > 0.03) }"; then lost=$i; break; fi
+done
+[ -n "$lost" ] || fail "no game-over screen within 20 s"
+cp "$WORK/now.png" "$WORK/gameover.png"; keep_picture "$WORK/gameover.png"
+check "$(region_fraction "$WORK/start.png" "$RESULT_LINE" "$BLUE") < 0.01" "no result line before the loss"
+check "$(region_fraction "$WORK/gameover.png" "$DISTANCE_LINE" "$ORANGE") < 0.01" "the distance is hidden on the game-over screen"
+
+# Freeze first, so the restarted player hangs at the start for the rest of the test.
 hold_until_line Shift_L "Player movement frozen"
-grep -qxF "SHIFT key pressed." "$WORK/out" || fail "no SHIFT line"
+hold_until_line BackSpace "BACKSPACE key pressed. GAME RESTARTING"
+sleep 1.5
+screenshot "$WORK/restarted.png"; keep_picture "$WORK/restarted.png"
+check "$(region_fraction "$WORK/restarted.png" "$RESULT_LINE" "$BLUE") < 0.01" "restart hides the game-over screen"
+check "$(region_fraction "$WORK/restarted.png" "$DISTANCE_LINE" "$ORANGE") > 0.02" "restart brings back the distance"
 
-check_key() {
-    local key=$1 first=$2 second=$3
-    hold_until_line "$key" "$second"
-    tail -n 2 "$WORK/out" | head -n 1 | grep -qxF -- "$first" || fail "$key: expected '$first' before '$second'"
-    sleep 0.6  # let the key's cooldown run out before the next press of it
-}
-check_key F1 "F1 key pressed." "Displaying help"
-screenshot "$WORK/help.png"; keep_picture "$WORK/help.png"
-check_key F1 "F1 key pressed." "Hiding help"
-check_key F2 "F2 key pressed." "Showing FPS"
-check_key F4 "F4 key pressed." "Texture Sampling Quality: Nearest Neighbour"
-check_key F4 "F4 key pressed." "Texture Sampling Quality: Linear"
-check_key F5 "F5 key pressed." "MipMaps: off"
-check_key F5 "F5 key pressed." "MipMaps: Nearest Neighbour"
-check_key F5 "F5 key pressed." "MipMaps: Linear"
-check_key F10 "F10 key pressed." "Motion Blur: off, Depth of Field: off"
-check_key F10 "F10 key pressed." "Motion Blur: ON, Depth of Field: off"
-check_key F10 "F10 key pressed." "Motion Blur: off, Depth of Field: ON"
-hold_until_line s "grip9 created."
-
-# Aim at the first right handle: its reported position is (33, 33, -97) and the eye is at
-# (0, 2, 0) looking along -z. That is 18.8 degrees to the right and 16.8 up; the mouse turns
-# 0.25 degrees a pixel and the vertical axis is inverted by default.
+# Aim at the first right handle: its reported position is (33, 33, -97), the eye (0, 2, 0)
+# looks along -z, so it lies 18.8 degrees right and 16.8 up; the mouse turns 0.25 degrees a
+# pixel and the vertical axis is inverted by default.
 xdotool mousemove_relative -- 1 1
 sleep 0.5
 xdotool mousemove_relative -- 75 67
 sleep 2
 screenshot "$WORK/aimed.png"; keep_picture "$WORK/aimed.png"
+check "$(region_fraction "$WORK/aimed.png" "$CENTRE" "$ORANGE") > 0.005" "the aimed handle is orange"
 xdotool mousedown 1
 sleep 4
 screenshot "$WORK/gripped.png"; keep_picture "$WORK/gripped.png"
+check "$(region_fraction "$WORK/gripped.png" "$CENTRE" "$BLUE") > 0.005" "the held handle is blue"
+check "$(region_fraction "$WORK/aimed.png" "$CENTRE" "$BLUE") < 0.002" "no blue before the grip"
 xdotool mouseup 1
 sleep 1
 
-# Unfreeze and let the player fall: the game is lost within about five seconds.
+# Every switch key prints its key line, then the new state.
+check_key() {
+    local key=$1 first=$2 second=$3
+    hold_until_line "$key" "$second"
+    tail -n 2 "$WORK/out" | head -n 1 | grep -qxF -- "$first" || fail "$key: expected '$first' before '$second'"
+    sleep 0.6  # the key's cooldown
+}
+check_key F1 "F1 key pressed." "Displaying help"
+screenshot "$WORK/help.png"; keep_picture "$WORK/help.png"
+check_key F1 "F1 key pressed." "Hiding help"
+check_key F2 "F2 key pressed." "Showing FPS"
+check_key F3 "F3 key pressed." "Wireframing enabled"
+check_key F3 "F3 key pressed." "Wireframing disabled"
+check_key F4 "F4 key pressed." "Texture Sampling Quality: Nearest Neighbour"
+check_key F5 "F5 key pressed." "MipMaps: off"
+check_key F6 "F6 key pressed." "Displaying shadow map."
+check_key F6 "F6 key pressed." "Hiding shadow map."
+check_key F7 "F7 key pressed." "Bloom/HDR disabled"
+check_key F9 "F9 key pressed." "Blending disabled"
+check_key F10 "F10 key pressed." "Motion Blur: off, Depth of Field: off"
+hold_until_line s "grip9 created."
 hold_until_line Shift_L "Player movement unfrozen"
-lost=0
-for _ in $(seq 1 60); do
-    sleep 0.5
-    screenshot "$WORK/now.png"
-    # The game-over screen puts large text in the middle of the window.
-    if [ "$(compare -metric AE -fuzz 20% "$WORK/aimed.png" "$WORK/now.png" null: 2>&1 | cut -d' ' -f1)" -gt 0 ]; then
-        lost=1
-    fi
-    [ $lost -eq 1 ] && break
-done
-sleep 8
-screenshot "$WORK/gameover.png"; keep_picture "$WORK/gameover.png"
-hold_until_line BackSpace "BACKSPACE key pressed. GAME RESTARTING"
-sleep 2
-screenshot "$WORK/restarted.png"; keep_picture "$WORK/restarted.png"
+tail -n 2 "$WORK/out" | head -n 1 | grep -qxF "SHIFT key pressed." || fail "SHIFT line"
 hold_until_exit Escape
 wait_exit 0
+grep -q "GL ERROR DETECTED" "$WORK/out" && fail "GL errors were reported"
 echo "PASS"

@@ -244,7 +244,7 @@ TEST_F(ShaderSetTest, EachProgramDeclaresTheUniformsItsUsersSet) {
         {"simpleOrange", s.simpleOrange, meshDraw},
         {"simpleBlue", s.simpleBlue, meshDraw},
         {"simpleWhite", s.simpleWhite, meshDraw},
-        {"simpleTransparent", s.simpleTransparent, meshDraw},
+        {"simpleTransparent (drawn on the screen)", s.simpleTransparent, {"modelMatrix"}},
         {"simpleTexture", s.simpleTexture, meshDraw},
         {"text", s.text, {"projection", "textColor", "text"}},
         {"simpleDepthMap", s.simpleDepthMap, {"toLightSpaceMatrix", "modelMatrix"}},

@@ -1,11 +1,9 @@
-// preview: renders the game's models with the game's own drawing code and writes PNGs.
-// It starts the real game (window, shader set, level, effects), then writes
-//   level_*.png  the level as built, through the game's render path, from the player's start
-//                camera and from above;
-//   model_*.png  each model alone on a plain background, lit by the sun, drawn with the program
-//                the level gives it (the handle also in its aimed and held programs).
-// With --check it then verifies every image is lit and shows something (see checkImage).
-// Usage: preview [output-dir [--check]]   (run from the folder holding cliffhop/, under X)
+// preview: starts the real game (window, shader set, level, effects) and writes PNGs of the
+// level through the game's render path (level_*.png: start camera, aiming, from above) and of
+// each model alone, lit by the sun, in the program the level gives it (model_*.png).
+// --check then requires every image to be lit and to show something (see checkImage).
+// Usage, from the folder holding cliffhop/, under X: preview [output-dir [--check]]
+// (default output-dir: build-preview).
 #include "app/AppSettings.h"
 #include "app/FrameLoop.h"
 #include "app/Game.h"
@@ -249,7 +247,7 @@ Image renderModelView(const Offscreen& target, const ModelView& view) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const std::string outDir = argc > 1 ? argv[1] : "preview";
+    const std::string outDir = argc > 1 ? argv[1] : "build-preview";
     const bool check = argc > 2 && std::strcmp(argv[2], "--check") == 0;
     std::filesystem::create_directories(outDir);
 
