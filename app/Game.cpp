@@ -26,19 +26,6 @@ glm::mat4 gProjection(1.0f);
 
 namespace {
 
-DirectionalLight* gSunLight = nullptr;
-
-void createCamera() {
-    gWorld->camera_ = new Camera(static_cast<float>(gAppSettings.windowWidth),
-                                 static_cast<float>(gAppSettings.windowHeight), gProjection);
-    gCamera = gWorld->camera_;
-}
-
-void createSunLight() {
-    gSunLight = new DirectionalLight("sun");
-    gWorld->lights_.push_back(gSunLight);
-}
-
 [[noreturn]] void fatal(const char* message) {
     std::cout << message << std::endl;
     pauseAndExit();
@@ -101,7 +88,7 @@ void initGame() {
     gWorld = new World();
     std::cout << "game world created" << std::endl;
     gProjection = makeProjection(gAppSettings.windowWidth, gAppSettings.windowHeight);
-    createCamera();
+    createCamera(gProjection);
     createSunLight();
     loadShaderSet();
     buildLevel();
@@ -129,6 +116,7 @@ void shutdown() {
     delete gWorld;
     gWorld = nullptr;
     gCamera = nullptr;
+    gSunLight = nullptr;
     destroyShaderSet();
     releaseEffects();
     glfwTerminate();

@@ -60,6 +60,12 @@ glm::mat4 lookAtMatrix(const glm::vec3& eye, const glm::vec3& centre, const glm:
     return m;
 }
 
+void createCamera(const glm::mat4& projection) {
+    gWorld->camera_ = new Camera(static_cast<float>(gAppSettings.windowWidth),
+                                 static_cast<float>(gAppSettings.windowHeight), projection);
+    gCamera = gWorld->camera_;
+}
+
 void applyCursorMove(Camera& camera, MouseLook& look, double x, double y) {
     double previousX = look.lastX;
     double previousY = look.lastY;

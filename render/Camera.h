@@ -37,6 +37,9 @@ struct MouseLook {
 extern MouseLook gMouseLook;
 extern Camera* gCamera;  // createCamera; read by makeShader
 
+// Builds the one camera for the window size and projection; it becomes the world's camera.
+void createCamera(const glm::mat4& projection);
+
 // Turns the camera by a cursor move to (x, y) window pixels, y downwards.
 void applyCursorMove(Camera& camera, MouseLook& look, double x, double y);
 

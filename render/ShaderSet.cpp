@@ -6,6 +6,7 @@
 #include "app/AppSettings.h"
 #include "game/World.h"
 #include "render/Camera.h"
+#include "render/DirectionalLight.h"
 #include "render/Shader.h"
 #include "render/TextShader.h"
 
@@ -14,17 +15,8 @@ ShaderSet gShaderSet;
 const char* const kShaderDirectory = "cliffhop/shader-files/";
 const char* const kFontPath = "cliffhop/fonts/Roboto-Black.ttf";
 
-namespace {
-
-// The sun light that createSunLight appended to the world; null before the world exists.
-DirectionalLight* sunLight() {
-    return gWorld != nullptr ? gWorld->findLight("sun") : nullptr;
-}
-
-}  // namespace
-
 Shader* makeShader(const std::string& baseName, const std::string& directory) {
-    return new Shader(directory + baseName + ".vert", directory + baseName + ".frag", sunLight(),
+    return new Shader(directory + baseName + ".vert", directory + baseName + ".frag", gSunLight,
                       gCamera, baseName);
 }
 

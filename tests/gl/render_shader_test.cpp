@@ -144,8 +144,10 @@ protected:
         GlTest::SetUp();
         savedWorld_ = gWorld;
         savedCamera_ = gCamera;
+        savedSun_ = gSunLight;
         gWorld = &world_;
         world_.lights_.push_back(&sun_);
+        gSunLight = &sun_;
         gCamera = &camera_;
         gShaderSet = ShaderSet{};
     }
@@ -154,9 +156,11 @@ protected:
         world_.lights_.clear();
         gWorld = savedWorld_;
         gCamera = savedCamera_;
+        gSunLight = savedSun_;
         GlTest::TearDown();
     }
 
+    DirectionalLight* savedSun_ = nullptr;
     World world_;
     DirectionalLight sun_{"sun"};
     Camera camera_{800.0f, 600.0f, glm::mat4(1.0f)};

@@ -95,9 +95,8 @@ int main(int argc, char** argv) {
         stage("audio");
         gWorld = new World();
         gProjection = makeProjection(width, height);
-        gWorld->camera_ = new Camera(static_cast<float>(width), static_cast<float>(height), gProjection);
-        gCamera = gWorld->camera_;
-        gWorld->lights_.push_back(new DirectionalLight("sun"));
+        createCamera(gProjection);
+        createSunLight();
         loadShaderSet();
         stage("shader set (20 programs + glyphs)");
         buildLevel();
