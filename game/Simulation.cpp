@@ -79,15 +79,14 @@ void Simulation::build() {
 
     // The same order as start-up: world, camera, sun light, (shader set), level.
     gWorld = new World();
-    gWorld->camera_ = new Camera(static_cast<float>(windowWidth_), static_cast<float>(windowHeight_),
-                                 makeProjection(windowWidth_, windowHeight_));
-    gCamera = gWorld->camera_;
-    gWorld->lights_.push_back(new DirectionalLight("sun"));
+    createCamera(makeProjection(windowWidth_, windowHeight_));
+    createSunLight();
     {
-        std::ostringstream quiet;
-        std::streambuf* saved = std::cout.rdbuf(quiet.rdbuf());
+        std::ostringstream lines;
+        std::streambuf* saved = std::cout.rdbuf(lines.rdbuf());
         buildLevel();
         std::cout.rdbuf(saved);
+        buildOutput_ = lines.str();
     }
     // What createWindow does for the mouse look.
     gMouseLook.lastX = static_cast<float>(windowWidth_ * 0.5);
@@ -110,6 +109,7 @@ void Simulation::tearDown() {
         gWorld = nullptr;
     }
     gCamera = nullptr;
+    gSunLight = nullptr;
     shaders_.clear();
     resetRecords();
     gLoadModels = true;
@@ -134,4 +134,6 @@ bool Simulation::step(const FrameInput& input) {
 double Simulation::frameTime() const { return frameTime_; }
 double Simulation::elapsed() const { return static_cast<double>(frames_) * frameTime_; }
 long Simulation::frames() const { return frames_; }
+const std::string& Simulation::buildOutput() const { return buildOutput_; }
+
 ScriptedControlsIO& Simulation::controls() { return controls_; }

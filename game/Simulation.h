@@ -8,6 +8,7 @@
 #include "game/Controls.h"
 
 #include <memory>
+#include <string>
 #include <vector>
 
 class Shader;
@@ -57,6 +58,7 @@ public:
     double elapsed() const;  // seconds of game time since the build
     long frames() const;
     ScriptedControlsIO& controls();
+    const std::string& buildOutput() const;  // what the level construction printed
 
 private:
     void build();
@@ -69,4 +71,5 @@ private:
     long frames_ = 0;
     ScriptedControlsIO controls_;
     std::vector<std::unique_ptr<Shader>> shaders_;
+    std::string buildOutput_;
 };

@@ -254,16 +254,6 @@ std::unique_ptr<GameObject> makeModelObject(Shader* shader, const std::string& m
     return object;
 }
 
-CoutCapture::CoutCapture() : saved_(std::cout.rdbuf(buffer_.rdbuf())) {}
-
-CoutCapture::~CoutCapture() {
-    std::cout.rdbuf(saved_);
-}
-
-std::string CoutCapture::text() const {
-    return buffer_.str();
-}
-
 bool registerFatalCase(const std::string& name, FatalCase run) {
     fatalCases()[name] = std::move(run);
     return true;

@@ -3,6 +3,8 @@
 // in a child process (this binary re-run on one registered case, standard input closed).
 #pragma once
 
+#include "support/CoutCapture.h"
+
 #include "gl/GlTestEnvironment.h"
 
 #include <glm/vec2.hpp>
@@ -78,18 +80,6 @@ ColladaGeometry box(const std::string& id, const std::string& material, const gl
 
 // A scene object with a render component and the model of `modelPath` loaded as the level does.
 std::unique_ptr<GameObject> makeModelObject(Shader* shader, const std::string& modelPath);
-
-// Collects std::cout while alive.
-class CoutCapture {
-public:
-    CoutCapture();
-    ~CoutCapture();
-    std::string text() const;
-
-private:
-    std::ostringstream buffer_;
-    std::streambuf* saved_;
-};
 
 // A fatal-path scenario, run in a child process; it receives the directory the parent prepared.
 using FatalCase = std::function<void(const std::string& dir)>;
