@@ -7,3 +7,11 @@ void LevelTest::SetUp() {
 }
 
 void LevelTest::TearDown() { simulation.reset(); }
+
+bool FakeControlsIO::isKeyDown(int key) const { return keys.count(key) != 0; }
+bool FakeControlsIO::isLeftButtonDown() const { return leftButton; }
+void FakeControlsIO::playGripHit() { ++gripHits; }
+void FakeControlsIO::playGripRelease() { ++gripReleases; }
+void FakeControlsIO::setPolygonMode(bool wireframe) { polygonModes.push_back(wireframe); }
+void FakeControlsIO::applySamplingQuality() { ++samplingApplied; }
+void FakeControlsIO::applyMipmapMode() { ++mipmapApplied; }

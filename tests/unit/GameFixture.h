@@ -33,13 +33,13 @@ protected:
 // Scripted keyboard, mouse and sound for the controls, recording every side effect.
 class FakeControlsIO : public ControlsIO {
 public:
-    bool isKeyDown(int key) const override { return keys.count(key) != 0; }
-    bool isLeftButtonDown() const override { return leftButton; }
-    void playGripHit() override { ++gripHits; }
-    void playGripRelease() override { ++gripReleases; }
-    void setPolygonMode(bool wireframe) override { polygonModes.push_back(wireframe); }
-    void applySamplingQuality() override { ++samplingApplied; }
-    void applyMipmapMode() override { ++mipmapApplied; }
+    bool isKeyDown(int key) const override;
+    bool isLeftButtonDown() const override;
+    void playGripHit() override;
+    void playGripRelease() override;
+    void setPolygonMode(bool wireframe) override;
+    void applySamplingQuality() override;
+    void applyMipmapMode() override;
 
     std::set<int> keys;
     bool leftButton = false;
