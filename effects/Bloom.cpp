@@ -1,5 +1,6 @@
 // The bloom targets and passes. The blur program's sampler is never set and reads unit 0, so
-// the blur binds its sources there; the combine pass uses units 0 and 1.
+// the blur binds its sources there; the combine pass uses units 0 and 1. Each pass draws opaque
+// colour over its whole target, so no target is cleared before it is drawn over.
 #include "effects/Bloom.h"
 
 #include <iostream>
@@ -69,8 +70,8 @@ void Bloom::beginScenePass() {
 }
 
 void Bloom::blurPass() {
-    const OpaquePass opaque;
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    const FullWindowPass fullWindow;
+    const NearestSampling unfiltered{0};
     horizontal_ = true;
     firstIteration_ = true;
     const GLuint program = blurShader_->program;
@@ -78,7 +79,6 @@ void Bloom::blurPass() {
     glActiveTexture(GL_TEXTURE0);
     for (int pass = 0; pass < blurPasses_; ++pass) {
         glBindFramebuffer(GL_FRAMEBUFFER, FBOoutput_[horizontal_ ? 1 : 0]);
-        glClear(GL_COLOR_BUFFER_BIT);
         setUniformInt(program, "isHorizontalPass", horizontal_ ? 1 : 0);
         const GLuint source = firstIteration_ ? colorBuffersHdr_[1] : colorBuffersOutput_[horizontal_ ? 0 : 1];
         glBindTexture(GL_TEXTURE_2D, source);
@@ -90,11 +90,22 @@ void Bloom::blurPass() {
 }
 
 void Bloom::combinePass() {
-    const OpaquePass opaque;
+    const FullWindowPass fullWindow;
+    const NearestSampling unfiltered{0, 1};
     const int postEffectMode = gRenderToggles.postEffectMode;
     const bool bloomEnabled = gRenderToggles.bloomEnabled;
     const GLuint program = combineShader_->program;
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    GLuint target = 0;
+    if (postEffectMode == 1) {
+        if (currentFrame_ == amountOfFrames_) {
+            currentFrame_ = 0;
+        }
+        target = FBOframes_[currentFrame_];
+        ++currentFrame_;
+    } else if (postEffectMode == 2) {
+        target = FBOcombined_;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, target);
     glUseProgram(program);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, colorBuffersHdr_[0]);
@@ -105,23 +116,9 @@ void Bloom::combinePass() {
     setUniformInt(program, "isEnabledBloom", bloomEnabled ? 1 : 0);
     setUniformFloat(program, "exposure", exposure_);
     setUniformFloat(program, "gamma", gamma_);
-
-    if (postEffectMode == 1) {
-        if (currentFrame_ == amountOfFrames_) {
-            currentFrame_ = 0;
-        }
-        glBindFramebuffer(GL_FRAMEBUFFER, FBOframes_[currentFrame_]);
-        glClear(GL_COLOR_BUFFER_BIT);
-        quad_.draw();
+    quad_.draw();
+    if (target != 0) {
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        ++currentFrame_;
-    } else if (postEffectMode == 2) {
-        glBindFramebuffer(GL_FRAMEBUFFER, FBOcombined_);
-        glClear(GL_COLOR_BUFFER_BIT);
-        quad_.draw();
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    } else {
-        quad_.draw();
     }
     glUseProgram(0);
 }

@@ -1,5 +1,6 @@
 // The depth-of-field targets and passes. Its blur program is a second instance of the bloom blur
-// whose sampler "image" is moved to unit 20, where the blur binds its sources.
+// whose sampler "image" is moved to unit 20, where the blur binds its sources. Each pass draws
+// opaque colour over its whole target, so no target is cleared before it is drawn over.
 #include "effects/DepthOfField.h"
 
 #include "effects/Bloom.h"
@@ -9,7 +10,7 @@
 
 namespace {
 
-constexpr GLint kBlurTextureUnit = 20;
+constexpr GLuint kBlurTextureUnit = 20;
 
 }  // namespace
 
@@ -47,9 +48,9 @@ DepthOfField::DepthOfField(Bloom* bloom)
 }
 
 void DepthOfField::splitPass() {
-    const OpaquePass opaque;
+    const FullWindowPass fullWindow;
+    const NearestSampling unfiltered{0, 1};
     glBindFramebuffer(GL_FRAMEBUFFER, FBOdof_);
-    glClear(GL_COLOR_BUFFER_BIT);
     const GLuint program = splitShader_->program;
     glUseProgram(program);
     setUniformFloat(program, "nearPlane", nearPlane_);
@@ -64,17 +65,16 @@ void DepthOfField::splitPass() {
 }
 
 void DepthOfField::blurPass() {
-    const OpaquePass opaque;
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    const FullWindowPass fullWindow;
+    const NearestSampling unfiltered{kBlurTextureUnit};
     horizontal_ = true;
     firstIteration_ = true;
     const GLuint program = blurShader_->program;
     glUseProgram(program);
     glActiveTexture(GL_TEXTURE0 + kBlurTextureUnit);
-    setUniformInt(program, "image", kBlurTextureUnit);
+    setUniformInt(program, "image", static_cast<GLint>(kBlurTextureUnit));
     for (int pass = 0; pass < blurPasses_; ++pass) {
         glBindFramebuffer(GL_FRAMEBUFFER, FBOblur_[horizontal_ ? 1 : 0]);
-        glClear(GL_COLOR_BUFFER_BIT);
         setUniformInt(program, "isHorizontalPass", horizontal_ ? 1 : 0);
         const GLuint source = firstIteration_ ? colorBuffersDof_[1] : colorBuffersBlur_[horizontal_ ? 0 : 1];
         glBindTexture(GL_TEXTURE_2D, source);
@@ -85,9 +85,9 @@ void DepthOfField::blurPass() {
 }
 
 void DepthOfField::combinePass() {
-    const OpaquePass opaque;
+    const FullWindowPass fullWindow;
+    const NearestSampling unfiltered{0, 1};
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glClear(GL_COLOR_BUFFER_BIT);
     const GLuint program = combineShader_->program;
     glUseProgram(program);
     glActiveTexture(GL_TEXTURE0);

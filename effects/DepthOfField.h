@@ -16,7 +16,7 @@ public:
     void splitPass();
     // Ten blur passes; the result lies in colorBuffersBlur_[0]. The last target stays bound.
     void blurPass();
-    // Clears the default framebuffer's colour and draws the final image onto it.
+    // Draws the final image over the whole default framebuffer.
     void combinePass();
 
     Shader* splitShader_ = nullptr;

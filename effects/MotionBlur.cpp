@@ -11,7 +11,8 @@ MotionBlur::MotionBlur(Bloom* bloom) : bloom_(bloom), motionBlurShader_(gShaderS
 }
 
 void MotionBlur::drawPass() {
-    const OpaquePass opaque;
+    const FullWindowPass fullWindow;
+    const NearestSampling unfiltered{0, 1, 2, 3, 4};
     const GLuint program = motionBlurShader_->program;
     glUseProgram(program);
     char samplerName[] = "frame0";

@@ -1,7 +1,25 @@
-// Allocation of the effect targets and the uniform setters the passes share.
+// Allocation of the effect targets, the pass state and the uniform setters the passes share.
+// The nearest sampler is made once per context and never deleted; it is checked before each use,
+// so a context made later gets its own.
 #include "effects/RenderTarget.h"
 
 #include <iostream>
+
+namespace {
+
+GLuint nearestSampler() {
+    static GLuint sampler = 0;
+    if (sampler == 0 || glIsSampler(sampler) != GL_TRUE) {
+        glGenSamplers(1, &sampler);
+        glSamplerParameteri(sampler, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glSamplerParameteri(sampler, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        glSamplerParameteri(sampler, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glSamplerParameteri(sampler, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    }
+    return sampler;
+}
+
+}  // namespace
 
 GLuint makeTexture(const TextureDesc& desc) {
     GLuint texture = 0;
@@ -51,15 +69,39 @@ GLuint makeFramebuffer(const FramebufferDesc& desc) {
     return framebuffer;
 }
 
-OpaquePass::OpaquePass() : blendWasOn_(glIsEnabled(GL_BLEND) == GL_TRUE) {
+FullWindowPass::FullWindowPass()
+    : blendWasOn_(glIsEnabled(GL_BLEND) == GL_TRUE), depthTestWasOn_(glIsEnabled(GL_DEPTH_TEST) == GL_TRUE) {
     if (blendWasOn_) {
         glDisable(GL_BLEND);
     }
+    if (depthTestWasOn_) {
+        glDisable(GL_DEPTH_TEST);
+    }
 }
 
-OpaquePass::~OpaquePass() {
+FullWindowPass::~FullWindowPass() {
     if (blendWasOn_) {
         glEnable(GL_BLEND);
+    }
+    if (depthTestWasOn_) {
+        glEnable(GL_DEPTH_TEST);
+    }
+}
+
+NearestSampling::NearestSampling(std::initializer_list<GLuint> units) {
+    const GLuint sampler = nearestSampler();
+    for (GLuint unit : units) {
+        if (count_ == static_cast<int>(sizeof(units_) / sizeof(units_[0]))) {
+            break;
+        }
+        units_[count_++] = unit;
+        glBindSampler(unit, sampler);
+    }
+}
+
+NearestSampling::~NearestSampling() {
+    for (int i = 0; i < count_; ++i) {
+        glBindSampler(units_[i], 0);
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include <GL/glew.h>
 
+#include <initializer_list>
 #include <string>
 
 struct TextureDesc {
@@ -32,18 +33,36 @@ GLuint makeTexture(const TextureDesc& desc);
 // none when there is none). The default framebuffer is bound again when it returns.
 GLuint makeFramebuffer(const FramebufferDesc& desc);
 
-// Blending off for the lifetime of the object, back on afterwards if it was on. The full-window
-// passes write opaque colour, so blending would change nothing but cost a read of every target
-// pixel.
-class OpaquePass {
+// Blending and depth testing off for the lifetime of the object, each back on afterwards if it
+// was on. The full-window passes write opaque colour over every pixel of their target, so
+// blending would only add a read of every pixel, and the depth test (on the window's multisampled
+// depth buffer, cleared before the pass) a read and a write of every sample, for the same picture.
+class FullWindowPass {
 public:
-    OpaquePass();
-    ~OpaquePass();
-    OpaquePass(const OpaquePass&) = delete;
-    OpaquePass& operator=(const OpaquePass&) = delete;
+    FullWindowPass();
+    ~FullWindowPass();
+    FullWindowPass(const FullWindowPass&) = delete;
+    FullWindowPass& operator=(const FullWindowPass&) = delete;
 
 private:
     bool blendWasOn_;
+    bool depthTestWasOn_;
+};
+
+// Unfiltered reads on the given texture units for the lifetime of the object: a sampler object
+// with nearest filters and clamped edges is bound to each unit, and unbound afterwards. The
+// textures keep their own linear filters. The passes read their window-sized sources at texel
+// centres, where both filters give the texel itself; software GL reads it far faster unfiltered.
+class NearestSampling {
+public:
+    explicit NearestSampling(std::initializer_list<GLuint> units);
+    ~NearestSampling();
+    NearestSampling(const NearestSampling&) = delete;
+    NearestSampling& operator=(const NearestSampling&) = delete;
+
+private:
+    GLuint units_[8] = {};
+    int count_ = 0;
 };
 
 // Uniform setters that look the location up by name at every call; a missing name is ignored.

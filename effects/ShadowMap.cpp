@@ -70,7 +70,7 @@ void ShadowMap::prepareScenePass() {
 }
 
 void ShadowMap::drawDepthMap() {
-    const OpaquePass opaque;
+    const FullWindowPass fullWindow;
     glUseProgram(displayShader_->program);
     // The display program's sampler is never set, so it reads unit 0, whatever unit the depth
     // pass's draws left active.

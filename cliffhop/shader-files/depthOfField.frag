@@ -6,6 +6,8 @@
 // blue from the lowest bit of the step up); depthOfFieldCombine unpacks it. The target is 8-bit.
 #version 330 core
 
+in vec2 uv;
+
 uniform float nearPlane;
 uniform float farPlane;
 uniform sampler2D renderedSceneTexture;
@@ -23,9 +25,8 @@ float distanceFromEye(float depth) {
 }
 
 void main() {
-    ivec2 texel = ivec2(gl_FragCoord.xy);
-    vec3 colour = texelFetch(renderedSceneTexture, texel, 0).rgb;
-    float far = smoothstep(FOCUS_END, BLUR_FULL, distanceFromEye(texelFetch(depthTexture, texel, 0).r));
+    vec3 colour = texture(renderedSceneTexture, uv).rgb;
+    float far = smoothstep(FOCUS_END, BLUR_FULL, distanceFromEye(texture(depthTexture, uv).r));
     int step = int(far * 7.0 + 0.5);
     ivec3 flags = ivec3(step, step >> 1, step >> 2) & 1;
     ivec3 colour7 = ivec3(colour * 127.0 + 0.5);

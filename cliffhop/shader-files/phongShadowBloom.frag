@@ -23,14 +23,14 @@ struct DirectionalLight {
 in vec3 worldPosition;
 in vec3 worldNormal;
 in vec2 uv;
-in vec4 lightSpacePosition;
+in vec3 shadowCoord;
+flat in float texelDepth;
 
 uniform Material material;
 uniform DirectionalLight directionalLight;
 uniform vec3 cameraPosition;
 uniform int hasTexture;
 uniform sampler2D shadowMap;
-uniform mat4 toLightSpaceMatrix;
 
 layout(location = 0) out vec4 fragColor;
 layout(location = 1) out vec4 brightColor;
@@ -51,36 +51,27 @@ vec3 specularStrength() {
 }
 
 // Fraction of the sun's light blocked at this fragment, 0 to 1, by 3x3 percentage-closer
-// filtering. The bias is slope-scaled in units of the map's own texels (taken from the sun's
-// orthographic matrix), so it covers the depth change across the filter's reach at any map scale.
-// Positions outside the map or beyond its far plane are lit, as is everything when no light
-// matrix is set.
+// filtering. The bias is slope-scaled in units of the map's own texels (the depth one texel spans,
+// from the vertex stage), so it covers the depth change across the filter's reach at any map
+// scale. Positions outside the map or beyond its far plane are lit.
 float shadowFactor(vec3 n, vec3 toLight) {
-    if (lightSpacePosition.w <= 0.0) {
-        return 0.0;
-    }
-    vec3 p = lightSpacePosition.xyz / lightSpacePosition.w * 0.5 + 0.5;
-    if (p.z > 1.0 || any(lessThan(p.xy, vec2(0.0))) || any(greaterThan(p.xy, vec2(1.0)))) {
-        return 0.0;
-    }
-    vec2 mapSize = vec2(textureSize(shadowMap, 0));
-    vec3 rowX = vec3(toLightSpaceMatrix[0][0], toLightSpaceMatrix[1][0], toLightSpaceMatrix[2][0]);
-    vec3 rowZ = vec3(toLightSpaceMatrix[0][2], toLightSpaceMatrix[1][2], toLightSpaceMatrix[2][2]);
-    float worldPerTexel = 2.0 / (length(rowX) * mapSize.x);
-    float depthPerWorld = 0.5 * length(rowZ);
+    vec3 p = shadowCoord;
+    bool outside = p.z > 1.0 || any(lessThan(p.xy, vec2(0.0))) || any(greaterThan(p.xy, vec2(1.0)));
     float cosTheta = clamp(dot(n, toLight), 0.1, 1.0);
     float slope = sqrt(1.0 - cosTheta * cosTheta) / cosTheta;
-    float bias = worldPerTexel * (1.0 + 2.0 * slope) * depthPerWorld;
+    float reference = p.z - texelDepth * (1.0 + 2.0 * slope);
 
-    vec2 texel = 1.0 / mapSize;
-    float blocked = 0.0;
-    for (int x = -1; x <= 1; ++x) {
-        for (int y = -1; y <= 1; ++y) {
-            float closest = texture(shadowMap, p.xy + vec2(x, y) * texel).r;
-            blocked += (p.z - bias > closest) ? 1.0 : 0.0;
-        }
-    }
-    return blocked / 9.0;
+    // A tap is lit when the stored depth is not nearer to the sun than the reference.
+    float lit = step(reference, textureOffset(shadowMap, p.xy, ivec2(-1, -1)).r);
+    lit += step(reference, textureOffset(shadowMap, p.xy, ivec2(-1, 0)).r);
+    lit += step(reference, textureOffset(shadowMap, p.xy, ivec2(-1, 1)).r);
+    lit += step(reference, textureOffset(shadowMap, p.xy, ivec2(0, -1)).r);
+    lit += step(reference, texture(shadowMap, p.xy).r);
+    lit += step(reference, textureOffset(shadowMap, p.xy, ivec2(0, 1)).r);
+    lit += step(reference, textureOffset(shadowMap, p.xy, ivec2(1, -1)).r);
+    lit += step(reference, textureOffset(shadowMap, p.xy, ivec2(1, 0)).r);
+    lit += step(reference, textureOffset(shadowMap, p.xy, ivec2(1, 1)).r);
+    return outside ? 0.0 : 1.0 - lit / 9.0;
 }
 
 void main() {

@@ -1,47 +1,79 @@
 // Frame-time benchmark: starts the real game in a window (one size per run), times each start-up
-// stage, then renders a fixed number of frames on every render path after a warm-up and prints
-// the median and 90th percentile. Frames end with glFinish so the figure is the GL work done.
-// Usage: frame_bench [width height [frames [warmup]]]   (run from the folder holding cliffhop/)
+// stage, then renders every render path for a fixed number of frames after a warm-up and prints
+// the median and 90th percentile of the frame time. The paths take turns over several rounds, so a
+// change in the machine's load hits them alike; the spread is the lowest and highest median of a
+// round. Frames end with glFinish, so a figure is the GL work done; CPU time counts every thread
+// of the process, the GL driver's rasteriser threads too. Reference paths relate the figures to the
+// goals: the default path with a naive blur (a filtered 9-tap Gaussian, five linear reads and a
+// clear per pass), the default path with the cheapest blur of the same shape (one unfiltered read
+// per pass, the floor), and the lit scene without shadows straight into the 4x multisampled window.
+// Usage: frame_bench [width height [frames [warmup [rounds]]]] [--tsv] [--passes] [--shots DIR]
+//        [--callgrind]
+// Run from the folder holding cliffhop/. --tsv adds tab-separated lines for tools/benchmark.sh;
+// --callgrind (under valgrind --tool=callgrind) dumps the instruction count of each path's frames,
+// named by the path, which does not depend on the machine's load.
 #include "app/AppSettings.h"
 #include "app/Audio.h"
 #include "app/FrameLoop.h"
 #include "app/Game.h"
+#include "app/Hud.h"
+#include "effects/Bloom.h"
+#include "effects/DepthOfField.h"
 #include "effects/Effects.h"
+#include "effects/ShadowMap.h"
 #include "game/Controls.h"
 #include "game/Level.h"
 #include "game/World.h"
 #include "render/Camera.h"
 #include "render/DirectionalLight.h"
+#include "render/Shader.h"
 #include "render/ShaderSet.h"
 #include "render/TextShader.h"
+#include "scene/CelestialBody.h"
+#include "scene/GameObject.h"
 #include "scene/Player.h"
 
+#include <FreeImage.h>
 #include <GL/glew.h>
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#else
+#define CALLGRIND_ZERO_STATS
+#define CALLGRIND_DUMP_STATS_AT(name)
+#endif
 #include <GLFW/glfw3.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <fstream>
 #include <functional>
-#include <memory>
 #include <iostream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
 namespace {
 
-double now() { return glfwGetTime(); }
+double wallNow() {
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
 
-struct RenderPath {
-    const char* name;
-    std::function<void(RenderToggles&)> set;
-};
+double cpuNow() {
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
 
 double percentile(std::vector<double> values, double p) {
+    if (values.empty()) return 0.0;
     std::sort(values.begin(), values.end());
-    const size_t index = std::min(values.size() - 1, static_cast<size_t>(p * (values.size() - 1) + 0.5));
+    const size_t index = std::min(values.size() - 1, static_cast<size_t>(p * static_cast<double>(values.size() - 1) + 0.5));
     return values[index];
 }
 
@@ -49,19 +81,301 @@ class SilentCout {
 public:
     SilentCout() : saved_(std::cout.rdbuf(sink_.rdbuf())) {}
     ~SilentCout() { std::cout.rdbuf(saved_); }
+    SilentCout(const SilentCout&) = delete;
+    SilentCout& operator=(const SilentCout&) = delete;
 
 private:
     std::ostringstream sink_;
     std::streambuf* saved_;
 };
 
+struct Options {
+    int width = 800;
+    int height = 600;
+    int frames = 40;
+    int warmup = 8;
+    int rounds = 4;
+    bool tsv = false;
+    bool passes = false;
+    bool callgrind = false;
+    std::string shots;
+};
+
+Options parseOptions(int argc, char** argv) {
+    Options o;
+    std::vector<int> numbers;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--tsv") == 0) {
+            o.tsv = true;
+        } else if (std::strcmp(argv[i], "--passes") == 0) {
+            o.passes = true;
+        } else if (std::strcmp(argv[i], "--callgrind") == 0) {
+            o.callgrind = true;
+        } else if (std::strcmp(argv[i], "--shots") == 0 && i + 1 < argc) {
+            o.shots = argv[++i];
+        } else {
+            numbers.push_back(std::atoi(argv[i]));
+        }
+    }
+    if (numbers.size() >= 2) {
+        o.width = numbers[0];
+        o.height = numbers[1];
+    }
+    if (numbers.size() >= 3) o.frames = std::max(1, numbers[2]);
+    if (numbers.size() >= 4) o.warmup = std::max(0, numbers[3]);
+    if (numbers.size() >= 5) o.rounds = std::max(1, numbers[4]);
+    return o;
+}
+
+// The naive reference blur: the Gaussian of nine taps read as five bilinear samples (the taps in
+// between two texels weighted by where the sample falls), on the targets' own linear filters.
+const char* const kNaiveBlurVertex = R"(#version 330 core
+layout(location = 0) in vec3 position;
+layout(location = 1) in vec2 texCoords;
+out vec2 uv;
+void main() {
+    uv = texCoords;
+    gl_Position = vec4(position, 1.0);
+}
+)";
+
+const char* const kNaiveBlurFragment = R"(#version 330 core
+in vec2 uv;
+uniform sampler2D image;
+uniform int isHorizontalPass;
+layout(location = 0) out vec4 fragColor;
+const float offsets[3] = float[](0.0, 1.3846153846, 3.2307692308);
+const float weights[3] = float[](0.2270270270, 0.3162162162, 0.0702702703);
+void main() {
+    vec2 texel = 1.0 / vec2(textureSize(image, 0));
+    vec2 axis = isHorizontalPass == 1 ? vec2(texel.x, 0.0) : vec2(0.0, texel.y);
+    vec3 sum = texture(image, uv).rgb * weights[0];
+    for (int i = 1; i < 3; ++i) {
+        sum += texture(image, uv + axis * offsets[i]).rgb * weights[i];
+        sum += texture(image, uv - axis * offsets[i]).rgb * weights[i];
+    }
+    fragColor = vec4(sum, 1.0);
+}
+)";
+
+// The floor of a pass of the same shape: one unfiltered read of the texel under the fragment.
+const char* const kOneReadFragment = R"(#version 330 core
+in vec2 uv;
+uniform sampler2D image;
+layout(location = 0) out vec4 fragColor;
+void main() {
+    fragColor = vec4(texture(image, uv).rgb, 1.0);
+}
+)";
+
+std::unique_ptr<Shader> buildQuadProgram(const char* name, const char* fragmentSource) {
+    char pattern[] = "/tmp/cliffhop-bench-XXXXXX";
+    const char* dir = mkdtemp(pattern);
+    if (dir == nullptr) return nullptr;
+    const std::string base = std::string(dir) + "/";
+    std::ofstream(base + name + ".vert") << kNaiveBlurVertex;
+    std::ofstream(base + name + ".frag") << fragmentSource;
+    std::unique_ptr<Shader> shader(makeShader(name, base));
+    std::remove((base + name + ".vert").c_str());
+    std::remove((base + name + ".frag").c_str());
+    std::remove(dir);
+    return shader;
+}
+
+// A blur chain of reference: ten passes between two ping-pong targets as the game's blur passes
+// do them, the source on the given unit; the naive chain clears each target first and filters
+// its reads, the floor chain does neither.
+struct ReferenceBlur {
+    GLuint program = 0;
+    bool clearEach = false;
+    GLuint sampler = 0;  // bound to the source's unit for the chain; 0 keeps the textures' filters
+};
+
+void referenceBlurChain(const ReferenceBlur& blur, GLuint unit, GLuint firstSource, const unsigned int targets[2],
+                        const unsigned int textures[2], const ScreenQuad& quad) {
+    const bool blend = glIsEnabled(GL_BLEND) == GL_TRUE;
+    glDisable(GL_BLEND);
+    glUseProgram(blur.program);
+    glUniform1i(glGetUniformLocation(blur.program, "image"), static_cast<GLint>(unit));
+    glActiveTexture(GL_TEXTURE0 + unit);
+    glBindSampler(unit, blur.sampler);
+    bool horizontal = true;
+    for (int pass = 0; pass < 10; ++pass) {
+        glBindFramebuffer(GL_FRAMEBUFFER, targets[horizontal ? 1 : 0]);
+        if (blur.clearEach) glClear(GL_COLOR_BUFFER_BIT);
+        glUniform1i(glGetUniformLocation(blur.program, "isHorizontalPass"), horizontal ? 1 : 0);
+        glBindTexture(GL_TEXTURE_2D, pass == 0 ? firstSource : textures[horizontal ? 0 : 1]);
+        quad.draw();
+        horizontal = !horizontal;
+    }
+    glBindSampler(unit, 0);
+    if (blend) glEnable(GL_BLEND);
+}
+
+void drawSceneObjects() {
+    for (GameObject* object : gWorld->objects_) object->draw(false);
+    if (gSceneHandles.sunBody) gSceneHandles.sunBody->draw();
+    drawOverlay();
+}
+
+// The frame loop's depth pass, as the frame loop runs it before every path but wireframe.
+void depthPass(int width, int height) {
+    gEffects.shadowMap->beginDepthPass();
+    CelestialBody* sun = gSceneHandles.sunBody;
+    if (sun) sun->setVisible(false);
+    for (GameObject* object : gWorld->objects_) object->drawWith(gShaderSet.simpleDepthMap);
+    if (sun) sun->draw();
+    drawOverlay();
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, width, height);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (sun) sun->setVisible(true);
+}
+
+// The default path with both blur chains replaced by a reference chain; the effect objects'
+// directions are left as after their own ten passes.
+void referenceDefaultFrame(const ReferenceBlur& blur, int width, int height) {
+    depthPass(width, height);
+    gEffects.shadowMap->prepareScenePass();
+    Bloom& bloom = *gEffects.bloom;
+    bloom.beginScenePass();
+    drawSceneObjects();
+    referenceBlurChain(blur, 0, bloom.colorBuffersHdr_[1], bloom.FBOoutput_, bloom.colorBuffersOutput_, bloom.quad_);
+    bloom.horizontal_ = true;
+    bloom.firstIteration_ = false;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    bloom.combinePass();
+    DepthOfField& dof = *gEffects.depthOfField;
+    dof.splitPass();
+    referenceBlurChain(blur, 20, dof.colorBuffersDof_[1], dof.FBOblur_, dof.colorBuffersBlur_, dof.quad_);
+    dof.horizontal_ = true;
+    dof.firstIteration_ = false;
+    dof.combinePass();
+}
+
+// A plain lit path: the Phong program without shadows, no depth pass, into the window.
+void plainLitFrame() {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    for (GameObject* object : gWorld->objects_) object->drawWith(gShaderSet.phong);
+    if (gSceneHandles.sunBody) gSceneHandles.sunBody->draw();
+    drawOverlay();
+}
+
+struct RenderPath {
+    const char* name;
+    const char* slug;
+    std::function<void(RenderToggles&)> set;
+    std::function<void()> frame;  // null: the game's own renderFrame
+};
+
+bool savePicture(const std::string& path, int width, int height) {
+    std::vector<unsigned char> pixels(static_cast<size_t>(width) * height * 3);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadBuffer(GL_BACK);
+    glReadPixels(0, 0, width, height, GL_BGR, GL_UNSIGNED_BYTE, pixels.data());
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    FIBITMAP* bitmap = FreeImage_ConvertFromRawBits(pixels.data(), width, height, width * 3, 24, FI_RGBA_RED_MASK,
+                                                    FI_RGBA_GREEN_MASK, FI_RGBA_BLUE_MASK, FALSE);
+    const bool saved = bitmap != nullptr && FreeImage_Save(FIF_PNG, bitmap, path.c_str(), 0) == TRUE;
+    if (bitmap != nullptr) FreeImage_Unload(bitmap);
+    return saved;
+}
+
+// One frame as the frame loop draws it, minus input: clear, fixed 60 Hz update, the path, swap.
+void frame(const RenderPath& path) {
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    gFrameTimer.deltaTime = 1.0 / 60.0;
+    updateScene(gFrameTimer.deltaTime);
+    if (gRenderToggles.blendingEnabled) {
+        glEnable(GL_BLEND);
+    } else {
+        glDisable(GL_BLEND);
+    }
+    if (path.frame) {
+        path.frame();
+    } else {
+        renderFrame();
+    }
+}
+
+void finishFrame() {
+    glfwSwapBuffers(gWindow);
+    glFinish();
+    glfwPollEvents();
+}
+
+// The default path's passes one by one, each finished before the next starts, so their sum is a
+// little more than a frame.
+void printPassBreakdown(int width, int height, int frames, bool tsv) {
+    gRenderToggles = RenderToggles{};
+    const char* names[] = {"clear and update",      "shadow depth pass",   "scene into the HDR target",
+                           "bloom blur (10 passes)", "bloom combine",       "depth-of-field split",
+                           "depth-of-field blur (10 passes)", "depth-of-field combine", "swap"};
+    constexpr int kStages = 9;
+    std::vector<double> wall[kStages];
+    std::vector<double> cpu[kStages];
+    for (int f = 0; f < frames + 2; ++f) {
+        int stage = 0;
+        glFinish();
+        double w0 = wallNow();
+        double c0 = cpuNow();
+        auto mark = [&]() {
+            glFinish();
+            const double w = wallNow();
+            const double c = cpuNow();
+            if (f >= 2) {
+                wall[stage].push_back((w - w0) * 1000.0);
+                cpu[stage].push_back((c - c0) * 1000.0);
+            }
+            ++stage;
+            w0 = w;
+            c0 = c;
+        };
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        updateScene(1.0 / 60.0);
+        glEnable(GL_BLEND);
+        mark();
+        depthPass(width, height);
+        mark();
+        gEffects.shadowMap->prepareScenePass();
+        gEffects.bloom->beginScenePass();
+        drawSceneObjects();
+        mark();
+        gEffects.bloom->blurPass();
+        mark();
+        gEffects.bloom->combinePass();
+        mark();
+        gEffects.depthOfField->splitPass();
+        mark();
+        gEffects.depthOfField->blurPass();
+        mark();
+        gEffects.depthOfField->combinePass();
+        mark();
+        glfwSwapBuffers(gWindow);
+        mark();
+        glfwPollEvents();
+    }
+    std::printf("\ndefault path, pass by pass (each finished before the next)  median ms  min ms  CPU ms\n");
+    double wallSum = 0.0;
+    double cpuSum = 0.0;
+    for (int s = 0; s < kStages; ++s) {
+        const double w = percentile(wall[s], 0.5);
+        const double c = percentile(cpu[s], 0.5);
+        wallSum += w;
+        cpuSum += c;
+        const double low = *std::min_element(wall[s].begin(), wall[s].end());
+        std::printf("  %-58s %8.1f %7.1f %7.1f\n", names[s], w, low, c);
+        if (tsv) std::printf("pass\t%s\t%.2f\t%.2f\t%.2f\n", names[s], w, low, c);
+    }
+    std::printf("  %-58s %8.1f %7s %7.1f\n", "sum", wallSum, "", cpuSum);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    const int width = argc > 2 ? std::atoi(argv[1]) : 800;
-    const int height = argc > 2 ? std::atoi(argv[2]) : 600;
-    const int frames = argc > 3 ? std::atoi(argv[3]) : 40;
-    const int warmup = argc > 4 ? std::atoi(argv[4]) : 8;
+    const Options options = parseOptions(argc, argv);
+    const int width = options.width;
+    const int height = options.height;
     setenv("SDL_AUDIODRIVER", "dummy", 0);  // a benchmark needs no speaker
 
     gAppSettings.windowWidth = width;
@@ -69,8 +383,23 @@ int main(int argc, char** argv) {
     gAppSettings.refreshRate = 60;
     gAppSettings.invertY = true;
 
-    std::vector<std::pair<std::string, double>> stages;
-    const double t0 = std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+    struct Stage {
+        std::string name;
+        double wall;
+        double cpu;
+    };
+    std::vector<Stage> stages;
+    const double startWall = wallNow();
+    const double startCpu = cpuNow();
+    double stageWall = startWall;
+    double stageCpu = startCpu;
+    auto stage = [&](const char* name) {
+        const double w = wallNow();
+        const double c = cpuNow();
+        stages.push_back({name, (w - stageWall) * 1000.0, (c - stageCpu) * 1000.0});
+        stageWall = w;
+        stageCpu = c;
+    };
     if (!glfwInit() || !createWindow()) {
         std::fprintf(stderr, "no window (run under xvfb-run)\n");
         return 1;
@@ -78,12 +407,7 @@ int main(int argc, char** argv) {
     glewExperimental = GL_TRUE;
     glewInit();
     glfwSwapInterval(0);
-    double t = now();
-    auto stage = [&](const char* name) {
-        const double n = now();
-        stages.emplace_back(name, n - t);
-        t = n;
-    };
+    stage("window, GL context and GLEW");
     {
         // Start-up messages are not part of the figures; CLIFFHOP_BENCH_VERBOSE shows them.
         std::unique_ptr<SilentCout> silent;
@@ -92,65 +416,164 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "audio failed\n");
             return 1;
         }
-        stage("audio");
+        stage("audio (engine and three sounds)");
         gWorld = new World();
         gProjection = makeProjection(width, height);
         createCamera(gProjection);
         createSunLight();
         loadShaderSet();
-        stage("shader set (20 programs + glyphs)");
+        stage("shader set (20 programs and the glyphs)");
         buildLevel();
-        stage("level (models and images)");
+        stage("level (61 models with their images)");
         createEffects();
         stage("effect targets");
         setGlDefaults();
         glFinish();
         stage("GL defaults");
+    }
+    const double runningWall = wallNow();
+    const double runningCpu = cpuNow();
+    double glyphWall = 0.0;
+    double glyphCpu = 0.0;
+    {
+        SilentCout silent;
+        const double w = wallNow();
+        const double c = cpuNow();
         TextShader glyphs(width, height, std::string(kShaderDirectory) + "text.vert",
                           std::string(kShaderDirectory) + "text.frag", kFontPath);
-        stage("of which glyphs (a second text program, measured alone)");
+        glyphWall = (wallNow() - w) * 1000.0;
+        glyphCpu = (cpuNow() - c) * 1000.0;
     }
-    const double t1 = std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 
-    std::printf("CliffHop frame benchmark, %dx%d, %d frames after %d warm-up frames\n", width, height, frames, warmup);
-    std::printf("GL renderer: %s\n", reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
-    std::printf("\nstart-up stage                                          ms\n");
-    for (const auto& [name, seconds] : stages) std::printf("  %-52s %7.1f\n", name.c_str(), seconds * 1000.0);
-    std::printf("  %-52s %7.1f\n", "total, process start to game running", (t1 - t0) * 1000.0);
+    std::printf("CliffHop frame benchmark, %dx%d, %d frames after %d warm-up frames, %d rounds\n", width, height,
+                options.frames, options.warmup, options.rounds);
+    std::printf("GL renderer: %s, %s\n", reinterpret_cast<const char*>(glGetString(GL_RENDERER)),
+                reinterpret_cast<const char*>(glGetString(GL_VERSION)));
+    if (options.tsv) {
+        std::printf("info\trenderer\t%s\n", reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+        std::printf("info\tversion\t%s\n", reinterpret_cast<const char*>(glGetString(GL_VERSION)));
+    }
+    std::printf("\nstart-up stage                                          ms   CPU ms\n");
+    auto printStage = [&](const std::string& name, double wall, double cpu) {
+        std::printf("  %-50s %7.1f %7.1f\n", name.c_str(), wall, cpu);
+        if (options.tsv) std::printf("stage\t%s\t%.2f\t%.2f\n", name.c_str(), wall, cpu);
+    };
+    for (const Stage& s : stages) printStage(s.name, s.wall, s.cpu);
+    printStage("total, to \"game running\"", (runningWall - startWall) * 1000.0, (runningCpu - startCpu) * 1000.0);
+    std::printf("  (the glyphs alone, a second text program: %.1f ms, %.1f CPU ms)\n", glyphWall, glyphCpu);
 
     // Keep the view of the start: the player hangs frozen, everything else moves as in play.
     gSceneHandles.player->movementEnabled_ = false;
-    const RenderPath paths[] = {
-        {"default: shadow + bloom + depth of field", [](RenderToggles&) {}},
-        {"bloom, no post effect", [](RenderToggles& r) { r.postEffectMode = 0; }},
-        {"bloom + motion blur", [](RenderToggles& r) { r.postEffectMode = 1; }},
-        {"bloom off (shadow + lit scene)", [](RenderToggles& r) { r.bloomEnabled = false; }},
-        {"shadow-map view (F6)", [](RenderToggles& r) { r.shadowMapVisible = true; }},
-        {"wireframe (F3)", [](RenderToggles& r) { r.wireframe = true; }},
+    std::unique_ptr<Shader> naiveBlur = buildQuadProgram("naiveBlur", kNaiveBlurFragment);
+    std::unique_ptr<Shader> oneRead = buildQuadProgram("oneReadBlur", kOneReadFragment);
+    GLuint nearest = 0;
+    glGenSamplers(1, &nearest);
+    glSamplerParameteri(nearest, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glSamplerParameteri(nearest, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glSamplerParameteri(nearest, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glSamplerParameteri(nearest, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    std::vector<RenderPath> paths = {
+        {"default: shadow + bloom + depth of field", "default", [](RenderToggles&) {}, nullptr},
+        {"bloom, no post effect", "bloom", [](RenderToggles& r) { r.postEffectMode = 0; }, nullptr},
+        {"bloom + motion blur", "motion-blur", [](RenderToggles& r) { r.postEffectMode = 1; }, nullptr},
+        {"bloom off (shadow + lit scene)", "bloom-off", [](RenderToggles& r) { r.bloomEnabled = false; }, nullptr},
+        {"shadow-map view (F6)", "shadow-map", [](RenderToggles& r) { r.shadowMapVisible = true; }, nullptr},
+        {"wireframe (F3)", "wireframe", [](RenderToggles& r) { r.wireframe = true; }, nullptr},
+        {"reference: lit, no shadow pass, 4x MSAA", "reference-plain-lit", [](RenderToggles&) {}, plainLitFrame},
     };
-    std::printf("\nrender path                                   median ms   p90 ms    fps\n");
-    for (const RenderPath& path : paths) {
-        gRenderToggles = RenderToggles{};
-        path.set(gRenderToggles);
-        glPolygonMode(GL_FRONT_AND_BACK, gRenderToggles.wireframe ? GL_LINE : GL_FILL);
-        std::vector<double> times;
-        for (int i = 0; i < warmup + frames; ++i) {
-            const double start = now();
-            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-            gFrameTimer.deltaTime = 1.0 / 60.0;
-            updateScene(gFrameTimer.deltaTime);
-            renderFrame();
-            glfwSwapBuffers(gWindow);
-            glFinish();
-            glfwPollEvents();
-            if (i >= warmup) times.push_back((now() - start) * 1000.0);
+    if (naiveBlur && oneRead) {
+        const ReferenceBlur naive{naiveBlur->program, true, 0};
+        const ReferenceBlur oneReadBlur{oneRead->program, false, nearest};
+        paths.push_back({"reference: default with naive blur", "reference-naive-blur", [](RenderToggles&) {},
+                         [naive, width, height]() { referenceDefaultFrame(naive, width, height); }});
+        paths.push_back({"reference: default, one read per blur pass", "reference-one-read", [](RenderToggles&) {},
+                         [oneReadBlur, width, height]() { referenceDefaultFrame(oneReadBlur, width, height); }});
+    }
+
+    struct Samples {
+        std::vector<double> wall;
+        std::vector<double> cpu;
+        std::vector<double> roundMedians;
+    };
+    std::vector<Samples> samples(paths.size());
+    if (options.callgrind) {
+        for (const RenderPath& path : paths) {
+            gRenderToggles = RenderToggles{};
+            path.set(gRenderToggles);
+            glPolygonMode(GL_FRONT_AND_BACK, gRenderToggles.wireframe ? GL_LINE : GL_FILL);
+            for (int i = 0; i < options.warmup; ++i) {
+                frame(path);
+                finishFrame();
+            }
+            CALLGRIND_ZERO_STATS;
+            for (int i = 0; i < options.frames; ++i) {
+                frame(path);
+                finishFrame();
+            }
+            CALLGRIND_DUMP_STATS_AT(path.name);
         }
-        const double median = percentile(times, 0.5);
-        std::printf("  %-42s %9.1f %8.1f %6.1f\n", path.name, median, percentile(times, 0.9), 1000.0 / median);
+        glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+        std::printf("\ninstruction counts of %d frames per path dumped by callgrind\n", options.frames);
+        naiveBlur.reset();
+        oneRead.reset();
+        glDeleteSamplers(1, &nearest);
+        SilentCout silent;
+        shutdown();
+        return 0;
+    }
+    for (int round = 0; round < options.rounds; ++round) {
+        for (size_t p = 0; p < paths.size(); ++p) {
+            const RenderPath& path = paths[p];
+            gRenderToggles = RenderToggles{};
+            path.set(gRenderToggles);
+            glPolygonMode(GL_FRONT_AND_BACK, gRenderToggles.wireframe ? GL_LINE : GL_FILL);
+            const int warmup = round == 0 ? options.warmup : std::min(options.warmup, 2);
+            std::vector<double> roundTimes;
+            for (int i = 0; i < warmup + options.frames; ++i) {
+                const double w = wallNow();
+                const double c = cpuNow();
+                frame(path);
+                finishFrame();
+                if (i >= warmup) {
+                    const double ms = (wallNow() - w) * 1000.0;
+                    samples[p].wall.push_back(ms);
+                    samples[p].cpu.push_back((cpuNow() - c) * 1000.0);
+                    roundTimes.push_back(ms);
+                }
+            }
+            samples[p].roundMedians.push_back(percentile(roundTimes, 0.5));
+            if (round == 0 && !options.shots.empty()) {
+                frame(path);
+                glFinish();
+                const std::string file = options.shots + "/" + path.slug + ".png";
+                if (!savePicture(file, width, height)) std::fprintf(stderr, "could not save %s\n", file.c_str());
+                finishFrame();
+            }
+        }
     }
     glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+
+    std::printf("\nrender path                                  median ms  p90 ms  rounds min-max  CPU ms   fps\n");
+    for (size_t p = 0; p < paths.size(); ++p) {
+        const Samples& s = samples[p];
+        const double median = percentile(s.wall, 0.5);
+        const double p90 = percentile(s.wall, 0.9);
+        const double low = *std::min_element(s.roundMedians.begin(), s.roundMedians.end());
+        const double high = *std::max_element(s.roundMedians.begin(), s.roundMedians.end());
+        const double cpu = percentile(s.cpu, 0.5);
+        std::printf("  %-42s %9.1f %7.1f %7.1f-%-7.1f %7.1f %5.1f\n", paths[p].name, median, p90, low, high, cpu,
+                    1000.0 / median);
+        if (options.tsv) {
+            std::printf("path\t%s\t%.2f\t%.2f\t%.2f\t%.2f\t%.2f\n", paths[p].name, median, p90, low, high, cpu);
+        }
+    }
+    if (options.passes) printPassBreakdown(width, height, options.frames, options.tsv);
+
     const GLenum error = glGetError();
     if (error != GL_NO_ERROR) std::printf("GL error 0x%x after the run\n", error);
+    naiveBlur.reset();
+    oneRead.reset();
+    glDeleteSamplers(1, &nearest);
     {
         SilentCout silent;
         shutdown();
