@@ -102,7 +102,7 @@ if [ "${CLIFFHOP_BENCH_CALLGRIND:-1}" != "0" ] && command -v valgrind >/dev/null
     for f in "$work"/cg.*.*; do
         name=$(sed -n 's/^desc: Trigger: Client Request: //p' "$f")
         count=$(sed -n 's/^summary: //p' "$f")
-        if [ -n "$name" ] && [ -n "$count" ]; then printf "%s\t%s\t%s\n" "${f##*.}" "$name" "$count"; fi
+        if [ -n "$name" ] && [ "$name" != "warm-up" ] && [ -n "$count" ]; then printf "%s\t%s\t%s\n" "${f##*.}" "$name" "$count"; fi
     done | sort -n | awk -F'\t' -v f=$cg_frames '{ printf "| %s | %.0f |\n", $2, $3 / f / 1e6 }'
 fi
 

@@ -38,7 +38,6 @@
 #if __has_include(<valgrind/callgrind.h>)
 #include <valgrind/callgrind.h>
 #else
-#define CALLGRIND_ZERO_STATS
 #define CALLGRIND_DUMP_STATS_AT(name)
 #endif
 #include <GLFW/glfw3.h>
@@ -505,7 +504,9 @@ int main(int argc, char** argv) {
                 frame(path);
                 finishFrame();
             }
-            CALLGRIND_ZERO_STATS;
+            // A dump clears the counts of every thread; zeroing would clear only this one's, and
+            // the rasteriser threads' warm-up work would count.
+            CALLGRIND_DUMP_STATS_AT("warm-up");
             for (int i = 0; i < options.frames; ++i) {
                 frame(path);
                 finishFrame();
