@@ -51,7 +51,7 @@ for size in "800 600" "1280 720"; do
         with_display "$build/tools/frame_bench" $size $frames $warmup $rounds --tsv > "$work/$tag-$run.txt"
         awk -F'\t' '$1 == "stage" || $1 == "path" || $1 == "info"' "$work/$tag-$run.txt" >> "$work/$tag.tsv"
     done
-    [ -n "$renderer" ] || renderer=$(awk -F'\t' '$1 == "info" { printf "%s%s", sep, $3; sep = ", " }' "$work/$tag.tsv" | head -1)
+    [ -n "$renderer" ] || renderer=$(awk -F'\t' '$1 == "info" && !seen[$2]++ { printf "%s%s", sep, $3; sep = ", " }' "$work/$tag.tsv")
 done
 
 echo
