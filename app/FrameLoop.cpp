@@ -31,6 +31,15 @@ FrameHooks gFrameHooks;
 
 namespace {
 
+int32_t truncateDistance(float z) {
+    const double d = -static_cast<double>(z);
+    if (d >= 2147483647.0) return INT32_MAX;
+    if (d <= -2147483648.0) return INT32_MIN;
+    return static_cast<int32_t>(d);
+}
+
+}  // namespace
+
 void drawScene() {
     for (GameObject* object : gWorld->objects_) object->draw(false);
     if (gSceneHandles.sunBody) gSceneHandles.sunBody->draw();
@@ -49,15 +58,6 @@ void depthPass() {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     if (sun) sun->setVisible(true);
 }
-
-int32_t truncateDistance(float z) {
-    const double d = -static_cast<double>(z);
-    if (d >= 2147483647.0) return INT32_MAX;
-    if (d <= -2147483648.0) return INT32_MIN;
-    return static_cast<int32_t>(d);
-}
-
-}  // namespace
 
 void updateScene(double deltaTime) {
     for (GameObject* object : gWorld->objects_) object->update(deltaTime);

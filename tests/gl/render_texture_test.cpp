@@ -4,6 +4,7 @@
 
 #include <GL/glew.h>
 
+#include <chrono>
 #include <filesystem>
 
 #include "render/Texture.h"
@@ -111,6 +112,42 @@ TEST_F(TextureTest, CreateTexture2DTakesBlueGreenRedAlphaBytes) {
     glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
     EXPECT_EQ(bound, 0);
     glDeleteTextures(1, &texture);
+}
+
+// Decoded images are kept for later loads of the same file: each load must still make a texture of
+// its own, and a file rewritten on disk must be decoded again rather than served from memory.
+TEST_F(TextureTest, EveryLoadMakesItsOwnTextureOfTheFileAsItIsNow) {
+    TempDir dir;
+    const std::string path = dir.file("swap.png");
+    auto other = [](int x, int y) { return Rgba{static_cast<unsigned char>(7 * x + 1), 9, static_cast<unsigned char>(y), 255}; };
+    writeImage(path, 3, 2, 24, patternPixel);
+    CoutCapture quiet;
+    const GLuint first = textureFromFile("swap.png", dir.path());
+    const GLuint second = textureFromFile("swap.png", dir.path());
+    EXPECT_NE(first, second);
+    glDeleteTextures(1, &first);  // the second keeps its texels
+    const std::vector<Rgba> kept = readTexture(second, 3, 2);
+    EXPECT_EQ(kept[4].r, patternPixel(1, 1).r);
+    EXPECT_EQ(kept[4].g, patternPixel(1, 1).g);
+
+    const auto stamp = std::filesystem::last_write_time(path);
+    writeImage(path, 4, 2, 24, other);
+    std::filesystem::last_write_time(path, stamp + std::chrono::seconds(2));
+    const GLuint rewritten = textureFromFile("swap.png", dir.path());
+    GLint width = 0;
+    glBindTexture(GL_TEXTURE_2D, rewritten);
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &width);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    EXPECT_EQ(width, 4);
+    const std::vector<Rgba> now = readTexture(rewritten, 4, 2);
+    for (int i = 0; i < 8; ++i) {
+        const Rgba want = other(i % 4, i / 4);
+        EXPECT_EQ(now[i].r, want.r) << i;
+        EXPECT_EQ(now[i].g, want.g) << i;
+        EXPECT_EQ(now[i].b, want.b) << i;
+    }
+    glDeleteTextures(1, &second);
+    glDeleteTextures(1, &rewritten);
 }
 
 TEST_F(TextureTest, AnImageThatCannotBeReadEndsTheProcessWithItsPath) {

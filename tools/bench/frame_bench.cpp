@@ -8,10 +8,12 @@
 // clear per pass), the default path with the cheapest blur of the same shape (one unfiltered read
 // per pass, the floor), and the lit scene without shadows straight into the 4x multisampled window.
 // Usage: frame_bench [width height [frames [warmup [rounds]]]] [--tsv] [--passes] [--shots DIR]
-//        [--callgrind]
+//        [--callgrind] [--only SLUG[,SLUG...]]
 // Run from the folder holding cliffhop/. --tsv adds tab-separated lines for tools/benchmark.sh;
 // --callgrind (under valgrind --tool=callgrind) dumps the instruction count of each path's frames,
-// named by the path, which does not depend on the machine's load.
+// named by the path, which does not depend on the machine's load. --only keeps the paths whose
+// short names are listed (default, bloom, motion-blur, bloom-off, shadow-map, wireframe,
+// reference-plain-lit, reference-naive-blur, reference-one-read).
 #include "app/AppSettings.h"
 #include "app/Audio.h"
 #include "app/FrameLoop.h"
@@ -98,6 +100,7 @@ struct Options {
     bool passes = false;
     bool callgrind = false;
     std::string shots;
+    std::string only;  // comma-separated path slugs; empty: every path
 };
 
 Options parseOptions(int argc, char** argv) {
@@ -110,6 +113,8 @@ Options parseOptions(int argc, char** argv) {
             o.passes = true;
         } else if (std::strcmp(argv[i], "--callgrind") == 0) {
             o.callgrind = true;
+        } else if (std::strcmp(argv[i], "--only") == 0 && i + 1 < argc) {
+            o.only = argv[++i];
         } else if (std::strcmp(argv[i], "--shots") == 0 && i + 1 < argc) {
             o.shots = argv[++i];
         } else {
@@ -211,34 +216,14 @@ void referenceBlurChain(const ReferenceBlur& blur, GLuint unit, GLuint firstSour
     if (blend) glEnable(GL_BLEND);
 }
 
-void drawSceneObjects() {
-    for (GameObject* object : gWorld->objects_) object->draw(false);
-    if (gSceneHandles.sunBody) gSceneHandles.sunBody->draw();
-    drawOverlay();
-}
-
-// The frame loop's depth pass, as the frame loop runs it before every path but wireframe.
-void depthPass(int width, int height) {
-    gEffects.shadowMap->beginDepthPass();
-    CelestialBody* sun = gSceneHandles.sunBody;
-    if (sun) sun->setVisible(false);
-    for (GameObject* object : gWorld->objects_) object->drawWith(gShaderSet.simpleDepthMap);
-    if (sun) sun->draw();
-    drawOverlay();
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glViewport(0, 0, width, height);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    if (sun) sun->setVisible(true);
-}
-
 // The default path with both blur chains replaced by a reference chain; the effect objects'
 // directions are left as after their own ten passes.
 void referenceDefaultFrame(const ReferenceBlur& blur, int width, int height) {
-    depthPass(width, height);
+    depthPass();
     gEffects.shadowMap->prepareScenePass();
     Bloom& bloom = *gEffects.bloom;
     bloom.beginScenePass();
-    drawSceneObjects();
+    drawScene();
     referenceBlurChain(blur, 0, bloom.colorBuffersHdr_[1], bloom.FBOoutput_, bloom.colorBuffersOutput_, bloom.quad_);
     bloom.horizontal_ = true;
     bloom.firstIteration_ = false;
@@ -307,10 +292,18 @@ void finishFrame() {
 // little more than a frame.
 void printPassBreakdown(int width, int height, int frames, bool tsv) {
     gRenderToggles = RenderToggles{};
-    const char* names[] = {"clear and update",      "shadow depth pass",   "scene into the HDR target",
-                           "bloom blur (10 passes)", "bloom combine",       "depth-of-field split",
-                           "depth-of-field blur (10 passes)", "depth-of-field combine", "swap"};
-    constexpr int kStages = 9;
+    const char* names[] = {"window clear (4x multisampled) and update",
+                           "shadow pass: depth clear (2048 x 2048)",
+                           "shadow pass: objects, depth only",
+                           "shadow pass: overlay, window clear",
+                           "scene into the HDR target",
+                           "bloom blur (10 passes)",
+                           "bloom combine",
+                           "depth-of-field split",
+                           "depth-of-field blur (10 passes)",
+                           "depth-of-field combine",
+                           "swap (resolves the 4 samples)"};
+    constexpr int kStages = 11;
     std::vector<double> wall[kStages];
     std::vector<double> cpu[kStages];
     for (int f = 0; f < frames + 2; ++f) {
@@ -334,11 +327,23 @@ void printPassBreakdown(int width, int height, int frames, bool tsv) {
         updateScene(1.0 / 60.0);
         glEnable(GL_BLEND);
         mark();
-        depthPass(width, height);
+        // The frame loop's depthPass, cut in three.
+        gEffects.shadowMap->beginDepthPass();
+        mark();
+        CelestialBody* sun = gSceneHandles.sunBody;
+        sun->setVisible(false);
+        for (GameObject* object : gWorld->objects_) object->drawWith(gShaderSet.simpleDepthMap);
+        sun->draw();
+        mark();
+        drawOverlay();
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glViewport(0, 0, width, height);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        sun->setVisible(true);
         mark();
         gEffects.shadowMap->prepareScenePass();
         gEffects.bloom->beginScenePass();
-        drawSceneObjects();
+        drawScene();
         mark();
         gEffects.bloom->blurPass();
         mark();
@@ -487,6 +492,14 @@ int main(int argc, char** argv) {
                          [naive, width, height]() { referenceDefaultFrame(naive, width, height); }});
         paths.push_back({"reference: default, one read per blur pass", "reference-one-read", [](RenderToggles&) {},
                          [oneReadBlur, width, height]() { referenceDefaultFrame(oneReadBlur, width, height); }});
+    }
+    if (!options.only.empty()) {
+        const std::string list = "," + options.only + ",";
+        paths.erase(std::remove_if(paths.begin(), paths.end(),
+                                   [&list](const RenderPath& p) {
+                                       return list.find("," + std::string(p.slug) + ",") == std::string::npos;
+                                   }),
+                    paths.end());
     }
 
     struct Samples {

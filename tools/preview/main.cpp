@@ -286,14 +286,14 @@ int main(int argc, char** argv) {
     const std::string dir = "cliffhop/models/";
     const auto none = [](GameObject&) {};
     const std::vector<ModelView> views = {
-        {"model_pinkSphere", dir + "pinkSphere.dae", gShaderSet.sceneObject, none, {2.2f, 1.2f, 3.2f}, {0, 0, 0}, false},
-        {"model_sunSphere", dir + "sunSphere.dae", gShaderSet.simpleWhite, none, {2.2f, 1.2f, 3.2f}, {0, 0, 0}, true},
-        {"model_greenCube", dir + "greenCube.dae", gShaderSet.sceneObject, none, {3.5f, 2.6f, 4.5f}, {0, 0, 0}, false},
-        {"model_cubeofdeath", dir + "cubeofdeath.dae", gShaderSet.sceneObject, none, {4.0f, 2.8f, 5.0f}, {0, 0, 0}, false},
-        {"model_handle", dir + "handle.dae", gShaderSet.sceneObject, none, {2.5f, 2.2f, 6.0f}, {0.75f, 1.1f, 0.75f}, false},
-        {"model_handle_aimed", dir + "handle.dae", gShaderSet.gripAimed, none, {2.5f, 2.2f, 6.0f}, {0.75f, 1.1f, 0.75f}, false},
-        {"model_handle_held", dir + "handle.dae", gShaderSet.simpleBlue, none, {2.5f, 2.2f, 6.0f}, {0.75f, 1.1f, 0.75f}, false},
-        {"model_crosshair", dir + "crosshair.dae", gShaderSet.simpleTransparent, none, {0, 0, 3.0f}, {0, 0, 0}, true},
+        {"model_pinkSphere", dir + "pinkSphere.dae", gShaderSet.sceneObject, none, {2.2f, 1.2f, 3.2f}, {0, 0, 0}, false, ""},
+        {"model_sunSphere", dir + "sunSphere.dae", gShaderSet.simpleWhite, none, {2.2f, 1.2f, 3.2f}, {0, 0, 0}, true, ""},
+        {"model_greenCube", dir + "greenCube.dae", gShaderSet.sceneObject, none, {3.5f, 2.6f, 4.5f}, {0, 0, 0}, false, ""},
+        {"model_cubeofdeath", dir + "cubeofdeath.dae", gShaderSet.sceneObject, none, {4.0f, 2.8f, 5.0f}, {0, 0, 0}, false, ""},
+        {"model_handle", dir + "handle.dae", gShaderSet.sceneObject, none, {2.5f, 2.2f, 6.0f}, {0.75f, 1.1f, 0.75f}, false, ""},
+        {"model_handle_aimed", dir + "handle.dae", gShaderSet.gripAimed, none, {2.5f, 2.2f, 6.0f}, {0.75f, 1.1f, 0.75f}, false, ""},
+        {"model_handle_held", dir + "handle.dae", gShaderSet.simpleBlue, none, {2.5f, 2.2f, 6.0f}, {0.75f, 1.1f, 0.75f}, false, ""},
+        {"model_crosshair", dir + "crosshair.dae", gShaderSet.simpleTransparent, none, {0, 0, 3.0f}, {0, 0, 0}, true, ""},
         // The arm posed as the player poses it, beside a player at the origin, seen from the right.
         {"model_roboarm", dir + "roboarm.dae", gShaderSet.sceneObject,
          [](GameObject& arm) {
@@ -312,7 +312,7 @@ int main(int argc, char** argv) {
              segment.scale(glm::vec3(100.0f));
              segment.translate(glm::vec3(0.0f, -5.0f, 0.0f));
          },
-         {0.0f, 380.0f, 560.0f}, {0.0f, -40.0f, -60.0f}, false},
+         {0.0f, 380.0f, 560.0f}, {0.0f, -40.0f, -60.0f}, false, ""},
     };
     {
         Offscreen target;
