@@ -48,8 +48,10 @@ for size in "800 600" "1280 720"; do
     tag=${size/ /x}
     for run in $(seq "$runs"); do
         # shellcheck disable=SC2086
-        with_display "$build/tools/frame_bench" $size $frames $warmup $rounds --tsv > "$work/$tag-$run.txt"
-        awk -F'\t' '$1 == "stage" || $1 == "path" || $1 == "info"' "$work/$tag-$run.txt" >> "$work/$tag.tsv"
+        passes=""
+        [ "$tag" = 800x600 ] && passes=--passes
+        with_display "$build/tools/frame_bench" $size $frames $warmup $rounds --tsv $passes > "$work/$tag-$run.txt"
+        awk -F'\t' '$1 == "stage" || $1 == "path" || $1 == "pass" || $1 == "info"' "$work/$tag-$run.txt" >> "$work/$tag.tsv"
     done
     [ -n "$renderer" ] || renderer=$(awk -F'\t' '$1 == "info" && !seen[$2]++ { printf "%s%s", sep, $3; sep = ", " }' "$work/$tag.tsv")
 done
@@ -82,12 +84,23 @@ for tag in 800x600 1280x720; do
     aggregate path 7 < "$work/$tag.tsv" > "$work/cpu.tsv"
     paste "$work/median.tsv" "$work/p90.tsv" "$work/cpu.tsv" |
         awk -F'\t' '{ printf "| %s | %.1f | %.1f-%.1f | %.1f | %.1f | %.1f |\n", $1, $2, $3, $4, $6, $10, 1000 / $2 }'
-    awk -F'\t' '$1 ~ /^default/ { d = $2 } $1 ~ /naive blur/ { n = $2 } $1 ~ /one read/ { f = $2 }
+    awk -F'\t' '$1 ~ /^default/ { d = $2 } $1 ~ /naive blur/ { n = $2 } $1 ~ /one read/ { f = $2 } $1 ~ /bilinear/ { r = $2 }
         $1 ~ /^bloom off/ { b = $2 } $1 ~ /^reference: lit/ { l = $2 }
         END {
-            if (n > 0) printf "\ndefault / naive-blur reference: %.0f%%; one-read floor / naive: %.0f%%\n", 100 * d / n, 100 * f / n;
+            if (n > 0) printf "\ndefault / naive-blur reference: %.0f%%; one-read floor / naive: %.0f%%; bilinear-read blur / naive: %.0f%%\n", 100 * d / n, 100 * f / n, 100 * r / n;
             if (l > 0) printf "bloom off / plain lit reference: %.0f%%\n", 100 * b / l;
         }' "$work/median.tsv"
+done
+
+echo
+echo "Default path at 800 x 600, pass by pass (each pass finished before the next; ms: median of the runs' medians, lowest-highest run)"
+echo
+echo "| pass | median ms | range | CPU ms |"
+echo "|---|---:|---:|---:|"
+join -t $'\t' <(aggregate pass 3 < "$work/800x600.tsv" | sort -t $'\t' -k1,1) \
+              <(aggregate pass 5 < "$work/800x600.tsv" | sort -t $'\t' -k1,1) > "$work/passes.tsv"
+awk -F'\t' '$1 == "pass" && !seen[$2]++ { print $2 }' "$work/800x600.tsv" | while IFS= read -r name; do
+    awk -F'\t' -v n="$name" '$1 == n { printf "| %s | %.1f | %.1f-%.1f | %.1f |\n", $1, $2, $3, $4, $5 }' "$work/passes.tsv"
 done
 
 if [ "${CLIFFHOP_BENCH_CALLGRIND:-1}" != "0" ] && command -v valgrind >/dev/null; then

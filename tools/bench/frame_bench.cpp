@@ -4,16 +4,17 @@
 // change in the machine's load hits them alike; the spread is the lowest and highest median of a
 // round. Frames end with glFinish, so a figure is the GL work done; CPU time counts every thread
 // of the process, the GL driver's rasteriser threads too. Reference paths relate the figures to the
-// goals: the default path with a naive blur (a filtered 9-tap Gaussian, five linear reads and a
-// clear per pass), the default path with the cheapest blur of the same shape (one unfiltered read
-// per pass, the floor), and the lit scene without shadows straight into the 4x multisampled window.
+// goals: the default path with a naive blur (a 9-tap Gaussian as nine filtered reads, and a clear
+// per pass), the same with the Gaussian read as five bilinear samples, the default path with the
+// cheapest blur of the same shape (one unfiltered read per pass, the floor), and the lit scene
+// without shadows straight into the 4x multisampled window.
 // Usage: frame_bench [width height [frames [warmup [rounds]]]] [--tsv] [--passes] [--shots DIR]
 //        [--callgrind] [--only SLUG[,SLUG...]]
 // Run from the folder holding cliffhop/. --tsv adds tab-separated lines for tools/benchmark.sh;
 // --callgrind (under valgrind --tool=callgrind) dumps the instruction count of each path's frames,
 // named by the path, which does not depend on the machine's load. --only keeps the paths whose
 // short names are listed (default, bloom, motion-blur, bloom-off, shadow-map, wireframe,
-// reference-plain-lit, reference-naive-blur, reference-one-read).
+// reference-plain-lit, reference-bilinear-blur, reference-naive-blur, reference-one-read).
 #include "app/AppSettings.h"
 #include "app/Audio.h"
 #include "app/FrameLoop.h"
@@ -131,9 +132,9 @@ Options parseOptions(int argc, char** argv) {
     return o;
 }
 
-// The naive reference blur: the Gaussian of nine taps read as five bilinear samples (the taps in
-// between two texels weighted by where the sample falls), on the targets' own linear filters.
-const char* const kNaiveBlurVertex = R"(#version 330 core
+// The naive reference blur: a nine-tap Gaussian read as nine filtered samples at texel centres,
+// on the targets' own linear filters, as a straightforward bloom blur does.
+const char* const kQuadVertex = R"(#version 330 core
 layout(location = 0) in vec3 position;
 layout(location = 1) in vec2 texCoords;
 out vec2 uv;
@@ -144,6 +145,26 @@ void main() {
 )";
 
 const char* const kNaiveBlurFragment = R"(#version 330 core
+in vec2 uv;
+uniform sampler2D image;
+uniform int isHorizontalPass;
+layout(location = 0) out vec4 fragColor;
+const float weights[5] = float[](0.2270270270, 0.1945945946, 0.1216216216, 0.0540540541, 0.0162162162);
+void main() {
+    vec2 texel = 1.0 / vec2(textureSize(image, 0));
+    vec2 axis = isHorizontalPass == 1 ? vec2(texel.x, 0.0) : vec2(0.0, texel.y);
+    vec3 sum = texture(image, uv).rgb * weights[0];
+    for (int i = 1; i < 5; ++i) {
+        sum += texture(image, uv + axis * float(i)).rgb * weights[i];
+        sum += texture(image, uv - axis * float(i)).rgb * weights[i];
+    }
+    fragColor = vec4(sum, 1.0);
+}
+)";
+
+// The same Gaussian read as five bilinear samples placed between texels (the usual trick that
+// halves the reads of a filtered blur), for comparison.
+const char* const kBilinearBlurFragment = R"(#version 330 core
 in vec2 uv;
 uniform sampler2D image;
 uniform int isHorizontalPass;
@@ -177,7 +198,7 @@ std::unique_ptr<Shader> buildQuadProgram(const char* name, const char* fragmentS
     const char* dir = mkdtemp(pattern);
     if (dir == nullptr) return nullptr;
     const std::string base = std::string(dir) + "/";
-    std::ofstream(base + name + ".vert") << kNaiveBlurVertex;
+    std::ofstream(base + name + ".vert") << kQuadVertex;
     std::ofstream(base + name + ".frag") << fragmentSource;
     std::unique_ptr<Shader> shader(makeShader(name, base));
     std::remove((base + name + ".vert").c_str());
@@ -218,7 +239,7 @@ void referenceBlurChain(const ReferenceBlur& blur, GLuint unit, GLuint firstSour
 
 // The default path with both blur chains replaced by a reference chain; the effect objects'
 // directions are left as after their own ten passes.
-void referenceDefaultFrame(const ReferenceBlur& blur, int width, int height) {
+void referenceDefaultFrame(const ReferenceBlur& blur) {
     depthPass();
     gEffects.shadowMap->prepareScenePass();
     Bloom& bloom = *gEffects.bloom;
@@ -469,6 +490,7 @@ int main(int argc, char** argv) {
     // Keep the view of the start: the player hangs frozen, everything else moves as in play.
     gSceneHandles.player->movementEnabled_ = false;
     std::unique_ptr<Shader> naiveBlur = buildQuadProgram("naiveBlur", kNaiveBlurFragment);
+    std::unique_ptr<Shader> bilinearBlur = buildQuadProgram("bilinearBlur", kBilinearBlurFragment);
     std::unique_ptr<Shader> oneRead = buildQuadProgram("oneReadBlur", kOneReadFragment);
     GLuint nearest = 0;
     glGenSamplers(1, &nearest);
@@ -485,13 +507,17 @@ int main(int argc, char** argv) {
         {"wireframe (F3)", "wireframe", [](RenderToggles& r) { r.wireframe = true; }, nullptr},
         {"reference: lit, no shadow pass, 4x MSAA", "reference-plain-lit", [](RenderToggles&) {}, plainLitFrame},
     };
-    if (naiveBlur && oneRead) {
+    if (naiveBlur && bilinearBlur && oneRead) {
         const ReferenceBlur naive{naiveBlur->program, true, 0};
+        const ReferenceBlur bilinear{bilinearBlur->program, true, 0};
         const ReferenceBlur oneReadBlur{oneRead->program, false, nearest};
+        paths.push_back({"reference: default, 9-tap blur as 5 bilinear reads", "reference-bilinear-blur",
+                         [](RenderToggles&) {},
+                         [bilinear]() { referenceDefaultFrame(bilinear); }});
         paths.push_back({"reference: default with naive blur", "reference-naive-blur", [](RenderToggles&) {},
-                         [naive, width, height]() { referenceDefaultFrame(naive, width, height); }});
+                         [naive]() { referenceDefaultFrame(naive); }});
         paths.push_back({"reference: default, one read per blur pass", "reference-one-read", [](RenderToggles&) {},
-                         [oneReadBlur, width, height]() { referenceDefaultFrame(oneReadBlur, width, height); }});
+                         [oneReadBlur]() { referenceDefaultFrame(oneReadBlur); }});
     }
     if (!options.only.empty()) {
         const std::string list = "," + options.only + ",";
@@ -529,6 +555,7 @@ int main(int argc, char** argv) {
         glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
         std::printf("\ninstruction counts of %d frames per path dumped by callgrind\n", options.frames);
         naiveBlur.reset();
+        bilinearBlur.reset();
         oneRead.reset();
         glDeleteSamplers(1, &nearest);
         SilentCout silent;
@@ -567,7 +594,7 @@ int main(int argc, char** argv) {
     }
     glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
 
-    std::printf("\nrender path                                  median ms  p90 ms  rounds min-max  CPU ms   fps\n");
+    std::printf("\nrender path                                          median ms  p90 ms  rounds min-max  CPU ms   fps\n");
     for (size_t p = 0; p < paths.size(); ++p) {
         const Samples& s = samples[p];
         const double median = percentile(s.wall, 0.5);
@@ -575,7 +602,7 @@ int main(int argc, char** argv) {
         const double low = *std::min_element(s.roundMedians.begin(), s.roundMedians.end());
         const double high = *std::max_element(s.roundMedians.begin(), s.roundMedians.end());
         const double cpu = percentile(s.cpu, 0.5);
-        std::printf("  %-42s %9.1f %7.1f %7.1f-%-7.1f %7.1f %5.1f\n", paths[p].name, median, p90, low, high, cpu,
+        std::printf("  %-50s %9.1f %7.1f %7.1f-%-7.1f %7.1f %5.1f\n", paths[p].name, median, p90, low, high, cpu,
                     1000.0 / median);
         if (options.tsv) {
             std::printf("path\t%s\t%.2f\t%.2f\t%.2f\t%.2f\t%.2f\n", paths[p].name, median, p90, low, high, cpu);
