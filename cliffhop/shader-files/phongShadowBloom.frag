@@ -90,7 +90,8 @@ void main() {
     // The light's colour sets how strongly its highlights show.
     vec3 specular = directionalLight.specular * directionalLight.color * specularTerm * specularStrength();
 
-    float shadow = shadowFactor(n, toLight);
+    // A surface turned away from the sun gets no direct light to shadow, so it skips the lookups.
+    float shadow = diffuseTerm > 0.0 ? shadowFactor(n, toLight) : 0.0;
     vec3 lit = ambient + (1.0 - shadow) * (diffuse + specular);
     fragColor = vec4(lit, 1.0);
     float luminance = dot(lit, vec3(0.2126, 0.7152, 0.0722));
