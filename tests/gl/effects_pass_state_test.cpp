@@ -55,16 +55,13 @@ protected:
     void SetUp() override {
         EffectsTest::SetUp();
         fillEffectSlotsWithPlaceholders();
-        for (auto [slot, name] : {std::pair{&gShaderSet.gaussBlurBloom, "gaussBlur"},
-                                  std::pair{&gShaderSet.gaussBlurDepthOfField, "gaussBlur"},
-                                  std::pair{&gShaderSet.bloomCombine, "bloomCombine"},
-                                  std::pair{&gShaderSet.motionBlur, "motionBlur"},
-                                  std::pair{&gShaderSet.depthOfField, "depthOfField"},
-                                  std::pair{&gShaderSet.depthOfFieldCombine, "depthOfFieldCombine"},
-                                  std::pair{&gShaderSet.textureToQuadDepth, "textureToQuadDepth"}}) {
-            *slot = gameProgram(name);
-            ASSERT_NE(*slot, nullptr);
-        }
+        ASSERT_TRUE(useGamePrograms({{&gShaderSet.gaussBlurBloom, "gaussBlur"},
+                                      {&gShaderSet.gaussBlurDepthOfField, "gaussBlur"},
+                                      {&gShaderSet.bloomCombine, "bloomCombine"},
+                                      {&gShaderSet.motionBlur, "motionBlur"},
+                                      {&gShaderSet.depthOfField, "depthOfField"},
+                                      {&gShaderSet.depthOfFieldCombine, "depthOfFieldCombine"},
+                                      {&gShaderSet.textureToQuadDepth, "textureToQuadDepth"}}));
         gShaderSet.simpleDepthMap->light = &light_;
     }
 

@@ -152,17 +152,14 @@ protected:
     void SetUp() override {
         EffectsTest::SetUp();
         fillEffectSlotsWithPlaceholders();
-        for (auto [slot, name] : {std::pair{&gShaderSet.simpleDepthMap, "simpleDepthMap"},
-                                  std::pair{&gShaderSet.phongShadowBloom, "phongShadowBloom"},
-                                  std::pair{&gShaderSet.gaussBlurBloom, "gaussBlur"},
-                                  std::pair{&gShaderSet.gaussBlurDepthOfField, "gaussBlur"},
-                                  std::pair{&gShaderSet.bloomCombine, "bloomCombine"},
-                                  std::pair{&gShaderSet.motionBlur, "motionBlur"},
-                                  std::pair{&gShaderSet.depthOfField, "depthOfField"},
-                                  std::pair{&gShaderSet.depthOfFieldCombine, "depthOfFieldCombine"}}) {
-            *slot = gameProgram(name);
-            ASSERT_NE(*slot, nullptr);
-        }
+        ASSERT_TRUE(useGamePrograms({{&gShaderSet.simpleDepthMap, "simpleDepthMap"},
+                                      {&gShaderSet.phongShadowBloom, "phongShadowBloom"},
+                                      {&gShaderSet.gaussBlurBloom, "gaussBlur"},
+                                      {&gShaderSet.gaussBlurDepthOfField, "gaussBlur"},
+                                      {&gShaderSet.bloomCombine, "bloomCombine"},
+                                      {&gShaderSet.motionBlur, "motionBlur"},
+                                      {&gShaderSet.depthOfField, "depthOfField"},
+                                      {&gShaderSet.depthOfFieldCombine, "depthOfFieldCombine"}}));
         gShaderSet.sceneObject = gShaderSet.phongShadowBloom;
         gShaderSet.simpleDepthMap->light = &light_;
         gShaderSet.phongShadowBloom->light = &light_;

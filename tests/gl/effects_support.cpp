@@ -109,6 +109,14 @@ Shader* EffectsTest::gameProgram(const std::string& baseName) {
     return shaders_.back().get();
 }
 
+bool EffectsTest::useGamePrograms(std::initializer_list<std::pair<Shader**, const char*>> slots) {
+    for (auto [slot, name] : slots) {
+        *slot = gameProgram(name);
+        if (*slot == nullptr) return false;
+    }
+    return true;
+}
+
 void EffectsTest::fillEffectSlotsWithPlaceholders() {
     const std::string black = "#version 330 core\nout vec4 color;\nvoid main() { color = vec4(0.0, 0.0, 0.0, 1.0); }\n";
     gShaderSet.simpleDepthMap = inlineProgram("simpleDepthMap", black);

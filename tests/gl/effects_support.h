@@ -5,8 +5,10 @@
 
 #include "gl/GlTestEnvironment.h"
 
+#include <initializer_list>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "render/Shader.h"
@@ -26,6 +28,8 @@ protected:
     // Fills every slot the effects read with programs that compile but draw nothing useful,
     // so the constructors can run; pixel tests replace the slots they exercise.
     void fillEffectSlotsWithPlaceholders();
+    // Puts the named game programs into the given slots; false (with a failure) if one is missing.
+    bool useGamePrograms(std::initializer_list<std::pair<Shader**, const char*>> slots);
 
     std::vector<std::unique_ptr<Shader>> shaders_;
 };
