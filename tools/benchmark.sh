@@ -42,6 +42,19 @@ aggregate() {
         }'
 }
 
+# Markdown rows "| name | median | lowest-highest | CPU median |" for the lines of one kind on
+# standard input, in the order frame_bench printed them; $2 and $3 are the wall and CPU columns,
+# $4 the number format.
+table_rows() {
+    local lines
+    lines=$(cat)
+    join -t $'\t' <(aggregate "$1" "$2" <<< "$lines" | sort -t $'\t' -k1,1) \
+                   <(aggregate "$1" "$3" <<< "$lines" | sort -t $'\t' -k1,1) > "$work/table.tsv"
+    awk -F'\t' -v kind="$1" '$1 == kind && !seen[$2]++ { print $2 }' <<< "$lines" | while IFS= read -r name; do
+        awk -F'\t' -v n="$name" -v f="$4" '$1 == n { printf "| %s | " f " | " f "-" f " | " f " |\n", $1, $2, $3, $4, $5 }' "$work/table.tsv"
+    done
+}
+
 echo "CliffHop benchmark: $runs runs per window size; each run $rounds rounds of $frames frames per path"
 renderer=""
 for size in "800 600" "1280 720"; do
@@ -66,12 +79,7 @@ echo "Start-up at 800 x 600 (wall ms: median, lowest-highest of $runs runs; CPU 
 echo
 echo "| stage | ms | range | CPU ms |"
 echo "|---|---:|---:|---:|"
-join -t $'\t' <(aggregate stage 3 < "$work/800x600.tsv" | sort -t $'\t' -k1,1) \
-              <(aggregate stage 4 < "$work/800x600.tsv" | sort -t $'\t' -k1,1) > "$work/stages.tsv"
-# Keep the order in which frame_bench prints the stages.
-awk -F'\t' '$1 == "stage" && !seen[$2]++ { print $2 }' "$work/800x600.tsv" | while IFS= read -r name; do
-    awk -F'\t' -v n="$name" '$1 == n { printf "| %s | %.0f | %.0f-%.0f | %.0f |\n", $1, $2, $3, $4, $5 }' "$work/stages.tsv"
-done
+table_rows stage 3 4 "%.0f" < "$work/800x600.tsv"
 
 for tag in 800x600 1280x720; do
     echo
@@ -97,11 +105,7 @@ echo "Default path at 800 x 600, pass by pass (each pass finished before the nex
 echo
 echo "| pass | median ms | range | CPU ms |"
 echo "|---|---:|---:|---:|"
-join -t $'\t' <(aggregate pass 3 < "$work/800x600.tsv" | sort -t $'\t' -k1,1) \
-              <(aggregate pass 5 < "$work/800x600.tsv" | sort -t $'\t' -k1,1) > "$work/passes.tsv"
-awk -F'\t' '$1 == "pass" && !seen[$2]++ { print $2 }' "$work/800x600.tsv" | while IFS= read -r name; do
-    awk -F'\t' -v n="$name" '$1 == n { printf "| %s | %.1f | %.1f-%.1f | %.1f |\n", $1, $2, $3, $4, $5 }' "$work/passes.tsv"
-done
+table_rows pass 3 5 "%.1f" < "$work/800x600.tsv"
 
 if [ "${CLIFFHOP_BENCH_CALLGRIND:-1}" != "0" ] && command -v valgrind >/dev/null; then
     echo
