@@ -2,7 +2,7 @@
 #include "app/Hud.h"
 
 #include "app/AppSettings.h"
-#include "app/FrameLoop.h"
+#include "app/FrameStep.h"
 #include "game/Controls.h"
 #include "game/Level.h"
 #include "render/TextShader.h"

@@ -3,7 +3,7 @@
 #include "game/Controls.h"
 
 #include "app/AppSettings.h"
-#include "app/FrameLoop.h"
+#include "app/FrameStep.h"
 #include "game/Level.h"
 #include "game/Restart.h"
 #include "scene/Player.h"

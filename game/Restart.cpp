@@ -2,7 +2,7 @@
 // the grip points stay as they are.
 #include "game/Restart.h"
 
-#include "app/FrameLoop.h"
+#include "app/FrameStep.h"
 #include "game/Level.h"
 #include "render/Camera.h"
 #include "scene/CelestialBody.h"

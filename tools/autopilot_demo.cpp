@@ -8,9 +8,10 @@
 // Usage: autopilot_demo [--fixed-step HZ] [width height [fullscreen [refresh rate [invert Y]]]]
 // (run from the folder holding cliffhop/)
 #include "app/AppSettings.h"
-#include "app/FrameLoop.h"
+#include "app/FrameHooks.h"
+#include "app/FrameStep.h"
 #include "app/Game.h"
-#include "game/Autopilot.h"
+#include "autopilot/Autopilot.h"
 #include "game/Controls.h"
 #include "game/World.h"
 #include "render/Camera.h"

@@ -1,7 +1,7 @@
 // Prints the autopilot's figures for the level: for each fixed frame time, the distance reached,
 // the handles gripped, the seconds survived and what ended the game. Runs without a window.
 // Usage: autopilot_table [frames-per-second ...]   (default: 60 20)
-#include "game/Autopilot.h"
+#include "autopilot/Autopilot.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -3,10 +3,10 @@
 #pragma once
 
 #include "app/AppSettings.h"
-#include "app/FrameLoop.h"
+#include "app/FrameStep.h"
 #include "game/Controls.h"
 #include "game/Level.h"
-#include "game/Simulation.h"
+#include "autopilot/Simulation.h"
 #include "game/World.h"
 #include "render/Camera.h"
 #include "render/DirectionalLight.h"

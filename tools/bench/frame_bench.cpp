@@ -17,7 +17,8 @@
 // reference-plain-lit, reference-bilinear-blur, reference-naive-blur, reference-one-read).
 #include "app/AppSettings.h"
 #include "app/Audio.h"
-#include "app/FrameLoop.h"
+#include "app/FrameStep.h"
+#include "app/RenderPaths.h"
 #include "app/Game.h"
 #include "app/Hud.h"
 #include "effects/Bloom.h"

@@ -3,7 +3,7 @@
 // frames after start (the fall from the start to the floor, or a turning camera); the game is
 // rebuilt untimed between runs. `update_bench --steps N` runs N frames of the same script with
 // callgrind instrumentation on only for the frames, for a load-independent instruction count.
-#include "game/Simulation.h"
+#include "autopilot/Simulation.h"
 
 #include <benchmark/benchmark.h>
 

@@ -5,7 +5,8 @@
 // Usage, from the folder holding cliffhop/, under X: preview [output-dir [--check]]
 // (default output-dir: build-preview).
 #include "app/AppSettings.h"
-#include "app/FrameLoop.h"
+#include "app/FrameStep.h"
+#include "app/RenderPaths.h"
 #include "app/Game.h"
 #include "game/Controls.h"
 #include "game/Level.h"

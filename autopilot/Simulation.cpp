@@ -1,10 +1,10 @@
 // Builds the game's objects the way start-up does, minus GL: program-less shaders stand in for the
 // shader set and models are not imported. The level's " created." lines are kept off the console.
 // Teardown deletes what the World does not own (every object but the player and its arm).
-#include "game/Simulation.h"
+#include "autopilot/Simulation.h"
 
 #include "app/AppSettings.h"
-#include "app/FrameLoop.h"
+#include "app/FrameStep.h"
 #include "game/Level.h"
 #include "game/World.h"
 #include "render/Camera.h"

@@ -1,6 +1,6 @@
 // The player's position is the model-space point (1, 1, 1) carried through its matrix, less 1; for
 // a pure translation t that is (1 + t) - 1 per axis, rounded as the matrix product rounds it.
-#include "game/SwingModel.h"
+#include "autopilot/SwingModel.h"
 
 #include "render/DirectionalLight.h"
 

@@ -3,7 +3,7 @@
 // the energy it carries (speed and height are future distance). Lines that reach the floor, a
 // wall or the cube are dead. Near the last handles the final flight after letting go is tried too,
 // scored by the distance where it ends.
-#include "game/SwingPlanner.h"
+#include "autopilot/SwingPlanner.h"
 
 #include "render/DirectionalLight.h"
 

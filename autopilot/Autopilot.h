@@ -5,8 +5,8 @@
 // and lets go when its look-ahead (SwingPlanner) says the release carries it furthest.
 #pragma once
 
-#include "game/Simulation.h"
-#include "game/SwingPlanner.h"
+#include "autopilot/Simulation.h"
+#include "autopilot/SwingPlanner.h"
 #include "render/Camera.h"
 
 #include <glm/vec3.hpp>

@@ -4,9 +4,9 @@
 // on the handle in the frame that lets go (or later), the targeting marks it, and the next frame
 // presses the button. While holding, the camera rests where no other handle is in the aim box, so
 // the next handle enters the box only when it is meant to (the targeting reacts to entries).
-#include "game/Autopilot.h"
+#include "autopilot/Autopilot.h"
 
-#include "app/FrameLoop.h"
+#include "app/FrameStep.h"
 #include "game/Level.h"
 #include "game/World.h"
 #include "render/DirectionalLight.h"

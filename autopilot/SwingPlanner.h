@@ -4,7 +4,7 @@
 // It works on a snapshot of what the player sees and never touches the game.
 #pragma once
 
-#include "game/SwingModel.h"
+#include "autopilot/SwingModel.h"
 
 #include <vector>
 

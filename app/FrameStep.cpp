@@ -1,0 +1,58 @@
+// The distance recorded at game over is minus the player's z truncated towards zero; a z beyond
+// the integer range saturates, and one that is not a number records 0.
+#include "app/FrameStep.h"
+
+#include "game/Level.h"
+#include "game/World.h"
+#include "render/DirectionalLight.h"
+#include "scene/CelestialBody.h"
+#include "scene/Player.h"
+#include "scene/Ship.h"
+
+#include <cmath>
+
+GameStatus gGameStatus;
+
+namespace {
+
+int32_t truncateDistance(float z) {
+    const double d = -static_cast<double>(z);
+    if (std::isnan(d)) return 0;
+    if (d >= 2147483647.0) return INT32_MAX;
+    if (d <= -2147483648.0) return INT32_MIN;
+    return static_cast<int32_t>(d);
+}
+
+}  // namespace
+
+void updateScene(double deltaTime) {
+    for (GameObject* object : gWorld->objects_) object->update(deltaTime);
+    CelestialBody* sun = gSceneHandles.sunBody;
+    Player* player = gSceneHandles.player;
+    if (!sun || !player) return;
+    sun->update(deltaTime);
+    DirectionalLight* light = sun->getLight();
+    const glm::vec3 p = player->getPosition();
+    if (light) {
+        light->target = p;
+        light->aimAtTarget();
+    }
+    const float pz = p.z;
+    const float sz = sun->getPosition().z;
+    if (pz - sz < player->sunLead_) sun->translate(glm::vec3(0.0f, 0.0f, pz - sz - player->sunLead_));
+}
+
+bool checkGameOver() {
+    Player* player = gSceneHandles.player;
+    Ship* ship = gSceneHandles.ship;
+    if (!player || !ship) return gGameStatus.gameOver;
+    const glm::vec3 p = player->getPosition();
+    const glm::vec3 q = ship->getPosition();
+    const bool lost = p.y <= gLevelBounds.floorHeight || p.x > gLevelBounds.rightLimit ||
+                      p.x < -gLevelBounds.leftLimit || vectorLength(q - p) <= 200.0f;
+    if (lost && !gGameStatus.gameOver) {
+        gGameStatus.gameOver = true;
+        gGameStatus.achievedDistance = truncateDistance(p.z);
+    }
+    return gGameStatus.gameOver;
+}

@@ -1,0 +1,84 @@
+// The sun body is hidden during the depth pass, so it casts no shadow; the overlay is drawn there
+// too, which is the only overlay of a frame that shows the depth map.
+#include "app/RenderPaths.h"
+
+#include "app/AppSettings.h"
+#include "app/Hud.h"
+#include "effects/Bloom.h"
+#include "effects/DepthOfField.h"
+#include "effects/Effects.h"
+#include "effects/MotionBlur.h"
+#include "effects/ShadowMap.h"
+#include "game/Controls.h"
+#include "game/Level.h"
+#include "game/World.h"
+#include "render/ShaderSet.h"
+#include "scene/CelestialBody.h"
+
+#include <GL/glew.h>
+
+#include <iostream>
+
+void drawScene() {
+    for (GameObject* object : gWorld->objects_) object->draw(false);
+    if (gSceneHandles.sunBody) gSceneHandles.sunBody->draw();
+    drawOverlay();
+}
+
+void depthPass() {
+    gEffects.shadowMap->beginDepthPass();
+    CelestialBody* sun = gSceneHandles.sunBody;
+    if (sun) sun->setVisible(false);
+    for (GameObject* object : gWorld->objects_) object->drawWith(gShaderSet.simpleDepthMap);
+    if (sun) sun->draw();
+    drawOverlay();
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, gAppSettings.windowWidth, gAppSettings.windowHeight);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (sun) sun->setVisible(true);
+}
+
+void renderFrame() {
+    const RenderToggles& t = gRenderToggles;
+    if (t.wireframe) {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        drawScene();
+        return;
+    }
+    depthPass();
+    if (t.shadowMapVisible) {
+        gEffects.shadowMap->drawDepthMap();
+        return;
+    }
+    gEffects.shadowMap->prepareScenePass();
+    if (t.bloomEnabled) {
+        gEffects.bloom->beginScenePass();
+        drawScene();
+        gEffects.bloom->blurPass();
+        gEffects.bloom->combinePass();
+        if (t.postEffectMode == 1) {
+            gEffects.motionBlur->drawPass();
+        } else if (t.postEffectMode == 2) {
+            gEffects.depthOfField->splitPass();
+            gEffects.depthOfField->blurPass();
+            gEffects.depthOfField->combinePass();
+        }
+    } else {
+        drawScene();
+    }
+}
+
+void reportGlError(unsigned int code, std::ostream& out, std::ostream& err) {
+    if (code == GL_NO_ERROR) return;
+    const char* text = "GL: Unknown error.";
+    switch (code) {
+        case GL_INVALID_ENUM: text = "GL: enum argument out of range."; break;
+        case GL_INVALID_VALUE: text = "GL: Numeric argument out of range."; break;
+        case GL_INVALID_OPERATION: text = "GL: Operation illegal in current state."; break;
+        case GL_OUT_OF_MEMORY: text = "GL: Not enough memory left to execute command."; break;
+        case GL_INVALID_FRAMEBUFFER_OPERATION: text = "GL: Framebuffer object is not complete."; break;
+        default: break;
+    }
+    out << "GL ERROR DETECTED!!!" << std::endl;
+    err << text << std::endl;
+}
