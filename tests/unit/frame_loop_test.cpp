@@ -12,6 +12,7 @@
 #include <GL/glew.h>
 #include <glm/gtc/matrix_transform.hpp>
 
+#include <algorithm>
 #include <sstream>
 
 namespace {
@@ -78,12 +79,42 @@ TEST_F(GameLoop, SunKeepsFiveHundredAheadAndFollowsThePlayer) {
     EXPECT_NEAR(sun.getPosition().z, -900.0f, 1e-3f);
 }
 
+// The sun swings at 30 units per second along x and half that vertically: from the level's
+// (-271, 279) it moves left and sinks (left of the middle), turns in a frame of its own once x has
+// reached -300, then moves right and climbs. At 1/60 s a step is 0.5 along x and 0.25 along y:
+// 58 steps reach x = -300 and y = 264.5, step 59 turns, and the 121 steps up to 3 s bring it to
+// x = -239.5, y = 294.75. The frame step also keeps it 500 ahead of the player, who falls at z = 0.
+TEST_F(GameLoop, TheSunSwingsAsTheFrameStepUpdatesIt) {
+    CelestialBody& sun = *gSceneHandles.sunBody;
+    const DirectionalLight& light = *sun.getLight();
+    updateScene(0.1);
+    EXPECT_NEAR(sun.getPosition().x, -274.0f, 1e-3f) << "3 units left in 0.1 s";
+    EXPECT_NEAR(sun.getPosition().y, 277.5f, 1e-3f) << "sinks by 1.5 left of the middle";
+    EXPECT_NEAR(sun.getPosition().z, -500.0f, 1e-3f);
+    EXPECT_EQ(light.position, sun.getPosition());
+
+    restartGame();
+    float leftmost = 0.0f;
+    for (int i = 0; i < 180; ++i) {
+        updateScene(1.0 / 60.0);
+        leftmost = std::min(leftmost, sun.getPosition().x);
+    }
+    // Tolerance: one step either way, for where single-precision sums cross -300.
+    EXPECT_NEAR(leftmost, -300.0f, 0.5f + 1e-3f);
+    EXPECT_FALSE(sun.isMovingLeft());
+    EXPECT_NEAR(sun.getPosition().x, -239.5f, 0.5f + 1e-3f);
+    EXPECT_NEAR(sun.getPosition().y, 294.75f, 0.25f + 1e-3f);
+    EXPECT_NEAR(sun.getPosition().z, -500.0f, 1e-3f);
+    EXPECT_EQ(light.position, sun.getPosition());
+}
+
 TEST_F(GameLoop, RestartAfterALoss) {
     for (int i = 0; i < 60 * 6; ++i) {
         updateScene(1.0 / 60.0);
         checkGameOver();
     }
     ASSERT_TRUE(gGameStatus.gameOver);
+    ASSERT_NE(gSceneHandles.sunBody->getModelMatrix(), gStartPoses.sun) << "the sun has swung away from its start";
     gGameStatus.showDistance = false;
     restartGame();
     EXPECT_FALSE(gGameStatus.gameOver);

@@ -61,32 +61,44 @@ TEST_F(Hud, EverythingAtOnceInOrder) {
     gFrameTimer.deltaTime = 1.0 / 60.0;
     const auto drawn = overlay();
     ASSERT_EQ(drawn.size(), 1u + 2u + 12u + 1u + 3u);
-    EXPECT_EQ(drawn[1].text, "FPS: 59");
-    EXPECT_EQ(drawn[1].y, 80.0f);
-    EXPECT_EQ(drawn[2].text, "Frametime: 0.016667");
-    EXPECT_EQ(drawn[2].y, 50.0f);
-    for (int k = 1; k <= 12; ++k) {
-        EXPECT_EQ(drawn[2 + k].x, 120.0f);
-        EXPECT_NEAR(drawn[2 + k].y, 46.1538f * k, 1e-3f);
-        EXPECT_EQ(drawn[2 + k].scale, 0.43f);
+    struct Expected {
+        std::string text;
+        float x, y, scale;
+        glm::vec3 color;
+    };
+    // 800 x 600: frame stats at x = 800 - 300; help lines at x = 800 / 5 - 40 and y = (600 / 13) k;
+    // the frozen notice at (800 / 3 + 40, 2 * 200 + 50); the game-over screen around (400, 300).
+    const float line = 600.0f / 13.0f;
+    const std::vector<Expected> expected = {
+        {"distance travelled: 0", 500.0f, 20.0f, 0.5f, kText},
+        {"FPS: 59", 500.0f, 80.0f, 0.5f, kText},
+        {"Frametime: 0.016667", 500.0f, 50.0f, 0.5f, kText},
+        {"F10: change active effect: off, Motion Blur, Depth of Field", 120.0f, line * 1, 0.43f, kText},
+        {"F9: Enable/Disable Blending", 120.0f, line * 2, 0.43f, kText},
+        {"F7: Enable/Disable Bloom/HDR", 120.0f, line * 3, 0.43f, kText},
+        {"F6: Show shadow map (camera = sun)", 120.0f, line * 4, 0.43f, kText},
+        {"F5: Change MipMap Quality: off, Nearest Neighbour, Linear", 120.0f, line * 5, 0.43f, kText},
+        {"F4: Toggle Texture Sampling Quality: Nearest Neighbour, Linear", 120.0f, line * 6, 0.43f, kText},
+        {"F3: Show Wireframing", 120.0f, line * 7, 0.43f, kText},
+        {"F2: Show FPS/Frametime", 120.0f, line * 8, 0.43f, kText},
+        {"F1: Show help (you are already there)", 120.0f, line * 9, 0.43f, kText},
+        {"SHIFT: Pause game = freeze Player movement", 120.0f, line * 10, 0.43f, kText},
+        {"BACKSPACE: Restart game", 120.0f, line * 11, 0.43f, kText},
+        {std::string(36, ' ') + "HELP", 120.0f, line * 12, 0.43f, kText},
+        {"Player movement is frozen", 800.0f / 3.0f + 40.0f, 450.0f, 0.5f, kText},
+        {"GAME OVER", 250.0f, 300.0f, 1.0f, kText},
+        {"achieved distance: 1234", 200.0f, 260.0f, 0.8f, kResult},
+        {"press BACKSPACE to restart game", 100.0f, 220.0f, 0.8f, kText},
+    };
+    for (size_t i = 0; i < expected.size(); ++i) {
+        SCOPED_TRACE(expected[i].text);
+        EXPECT_EQ(drawn[i].text, expected[i].text);
+        // Tolerance: the single-precision rounding of the divisions (1e-3 pixel).
+        EXPECT_NEAR(drawn[i].x, expected[i].x, 1e-3f);
+        EXPECT_NEAR(drawn[i].y, expected[i].y, 1e-3f);
+        EXPECT_EQ(drawn[i].scale, expected[i].scale);
+        EXPECT_EQ(drawn[i].color, expected[i].color);
     }
-    EXPECT_EQ(drawn[3].text, "F10: change active effect: off, Motion Blur, Depth of Field");
-    EXPECT_EQ(drawn[14].text, std::string(36, ' ') + "HELP");
-    EXPECT_EQ(drawn[15].text, "Player movement is frozen");
-    EXPECT_NEAR(drawn[15].x, 306.667f, 1e-3f);
-    EXPECT_EQ(drawn[15].y, 450.0f);
-    EXPECT_EQ(drawn[16].text, "GAME OVER");
-    EXPECT_EQ(drawn[16].x, 250.0f);
-    EXPECT_EQ(drawn[16].y, 300.0f);
-    EXPECT_EQ(drawn[16].scale, 1.0f);
-    EXPECT_EQ(drawn[17].text, "achieved distance: 1234");
-    EXPECT_EQ(drawn[17].x, 200.0f);
-    EXPECT_EQ(drawn[17].y, 260.0f);
-    EXPECT_EQ(drawn[17].color, kResult);
-    EXPECT_EQ(drawn[18].text, "press BACKSPACE to restart game");
-    EXPECT_EQ(drawn[18].x, 100.0f);
-    EXPECT_EQ(drawn[18].y, 220.0f);
-    EXPECT_EQ(drawn[18].scale, 0.8f);
 
     // The game-over screen hid the distance for the next overlay (the second of the frame).
     const auto next = overlay();

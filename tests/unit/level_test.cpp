@@ -9,6 +9,8 @@
 #include "scene/Player.h"
 #include "scene/Ship.h"
 
+#include "render/DirectionalLight.h"
+
 #include <iterator>
 
 namespace {
@@ -61,9 +63,58 @@ TEST_F(LevelConstruction, BoundsAimBoxCountersAndStartPoses) {
     EXPECT_EQ(gLevelCounters.canyonSegmentCount, 14);
     EXPECT_EQ(gLevelCounters.leftGripCount, 21);
     EXPECT_EQ(gLevelCounters.rightGripCount, 20);
+}
+
+void expectMatrix(const glm::mat4& actual, const glm::mat4& expected, float tolerance) {
+    for (int c = 0; c < 4; ++c)
+        for (int r = 0; r < 4; ++r) EXPECT_NEAR(actual[c][r], expected[c][r], tolerance) << "[" << c << "][" << r << "]";
+}
+
+// A scale s followed by a translation t in world space, as columns.
+glm::mat4 scaledThenMoved(float s, const glm::vec3& t) {
+    glm::mat4 m(s);
+    m[3] = glm::vec4(t, 1.0f);
+    return m;
+}
+
+// Start poses and the first placements, as the level builds them, against matrices worked out
+// from the order of its transform calls. The reported position is the model-space point (1, 1, 1)
+// carried through the matrix, less 1 on each axis.
+TEST_F(LevelConstruction, StartPosesSunAndArmAsBuilt) {
+    const glm::mat4 player(1.0f);
+    const glm::mat4 ship = scaledThenMoved(130.0f, {0.0f, 0.0f, 1000.0f});
+    const glm::mat4 sun = scaledThenMoved(30.0f, {-300.0f, 250.0f, -500.0f});
+    expectMatrix(gStartPoses.player, player, 0.0f);
+    expectMatrix(gStartPoses.ship, ship, 1e-4f);
+    expectMatrix(gStartPoses.sun, sun, 1e-4f);
+    expectMatrix(gStartPoses.playerInverse, player, 0.0f);
+    expectMatrix(gStartPoses.shipInverse * ship, glm::mat4(1.0f), 1e-5f);
+    expectMatrix(gStartPoses.sunInverse * sun, glm::mat4(1.0f), 1e-5f);
+
+    EXPECT_EQ(gWorld->player_->getPosition(), glm::vec3(0.0f));
     EXPECT_EQ(gSceneHandles.ship->getPosition(), glm::vec3(129.0f, 129.0f, 1129.0f));
-    EXPECT_EQ(gStartPoses.ship, gSceneHandles.ship->getModelMatrix());
-    EXPECT_EQ(gStartPoses.player, glm::mat4(1.0f));
+    expectMatrix(gSceneHandles.ship->getModelMatrix(), ship, 1e-4f);
+
+    // The light was placed by the translation; the scale after it does not move the light.
+    CelestialBody& body = *gSceneHandles.sunBody;
+    expectMatrix(body.getModelMatrix(), sun, 1e-4f);
+    EXPECT_EQ(body.getPosition(), glm::vec3(-271.0f, 279.0f, -471.0f));
+    EXPECT_EQ(body.getLight()->position, glm::vec3(-300.0f, 250.0f, -500.0f));
+    EXPECT_EQ(body.getOrbitBaseHeight(), 50.0f) << "from the body's height at construction";
+    EXPECT_TRUE(body.isMovingLeft());
+
+    // The arm turned -90 about y and -45 about x, moved by (1, 0, 0), scaled to (1.5, 0.25, 0.25):
+    // 0.17678 is 0.25 * cos 45.
+    const glm::mat4 arm(glm::vec4(0.0f, 0.0f, 1.5f, 0.0f), glm::vec4(0.17678f, 0.17678f, 0.0f, 0.0f),
+                        glm::vec4(-0.17678f, 0.17678f, 0.0f, 0.0f), glm::vec4(1.0f, 0.0f, 0.0f, 1.0f));
+    const Arm& built = *gWorld->player_->arm_;
+    expectMatrix(built.getModelMatrix(), arm, 1e-5f);
+    expectMatrix(built.getInverseModelMatrix() * arm, glm::mat4(1.0f), 1e-4f);
+    const glm::vec3 armAt = built.getPosition();
+    EXPECT_NEAR(armAt.x, 0.0f, 1e-5f);
+    EXPECT_NEAR(armAt.y, -0.64645f, 1e-5f);
+    EXPECT_NEAR(armAt.z, 0.5f, 1e-5f);
+    EXPECT_FALSE(built.isReaching());
 }
 
 TEST_F(LevelConstruction, GripRowsAndLastCanyonSegment) {

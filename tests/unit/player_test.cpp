@@ -66,36 +66,49 @@ TEST(Player, ZeroFrameTimeKeepsEverythingFinite) {
         EXPECT_TRUE(std::isfinite(v));
 }
 
-TEST(Player, RopeSlackTautAndZero) {
+// One step on the rope from rest, worked by hand. With f the frame time and e the rope's excess
+// over its length after the gravity part of the move, the rope pulls by e * f towards the anchor
+// and then loses a twentieth of its length per second. Each case starts somewhere else, so the
+// pull must be measured from where the player stands.
+TEST(Player, OneRopeStepSlackTautAndZero) {
     struct Case {
         const char* name;
         glm::vec3 start;
-        float ropeLength;  // after attaching; < 0 keeps the taut length
-        bool expectPull;
+        glm::vec3 anchorOffset;  // anchor minus start
+        float ropeLength;        // set after attaching
+        bool gravity;
+        double frameTime;
+        glm::vec3 moved;  // position after the step minus start
+        float lengthAfter;
     };
+    const double f60 = 1.0 / 60.0;
     const Case cases[] = {
-        {"taut rope pulls in as it shortens", {0, 0, 0}, -1.0f, true},
-        {"slack rope does not pull", {0, 0, 0}, 500.0f, false},
+        // Gravity moves by -4.9 f^2, which adds to the excess of 10: y = -4.9 f^2 + (10 + 4.9 f^2) f.
+        {"taut, gravity, 1/10 s", {0, 0, 0}, {0, 100, 0}, 90.0f, true, 0.1, {0, 0.9559f, 0}, 89.55f},
+        {"taut, gravity, 1/60 s", {10, -20, -300}, {0, 100, 0}, 90.0f, true, f60, {0, 0.1653282f, 0}, 89.925f},
+        // An excess of 10 along the unit direction (0, 0.6, -0.8): 10 f of it per step.
+        {"taut, slanted, 1/10 s", {-25, 40, -1200}, {0, 60, -80}, 90.0f, false, 0.1, {0, 0.6f, -0.8f}, 89.55f},
+        {"taut, slanted, 1/60 s", {5, 5, 5}, {0, 60, -80}, 90.0f, false, f60, {0, 0.1f, -0.1333333f}, 89.925f},
+        {"slack, 1/10 s", {10, -20, -300}, {0, 100, 0}, 500.0f, false, 0.1, {0, 0, 0}, 497.5f},
+        {"slack, 1/60 s", {-25, 40, -1200}, {0, 100, 0}, 500.0f, false, f60, {0, 0, 0}, 499.5833333f},
+        // A rope of length 0 pulls by its whole distance times f and stays at 0.
+        {"zero, 1/10 s", {5, 5, 5}, {0, 30, 0}, 0.0f, false, 0.1, {0, 3.0f, 0}, 0.0f},
+        {"zero, 1/60 s", {0, 0, 0}, {0, 30, 0}, 0.0f, false, f60, {0, 0.5f, 0}, 0.0f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Rig rig;
         Player& p = *rig.player;
-        p.gravity_ = glm::vec3(0.0f);
+        if (!c.gravity) p.gravity_ = glm::vec3(0.0f);
         p.translate(c.start);
         p.resetMotion();
-        p.attachRope({0.0f, 100.0f, 0.0f});
-        EXPECT_FLOAT_EQ(p.ropeLength_, 100.0f);
-        if (c.ropeLength >= 0.0f) p.ropeLength_ = c.ropeLength;
-        const float before = p.ropeLength_;
-        p.update(0.1);
-        EXPECT_NEAR(p.ropeLength_, before - before / 20.0f * 0.1f, 1e-3f) << "the rope shortens a 20th per second";
-        p.update(0.1);  // the first step started exactly taut; the shortened rope pulls from the second
-        if (c.expectPull) {
-            EXPECT_GT(p.getPosition().y, 0.0f);
-        } else {
-            EXPECT_EQ(p.getPosition().y, 0.0f);
-        }
+        p.attachRope(c.start + c.anchorOffset);
+        EXPECT_NEAR(p.ropeLength_, glm::length(c.anchorOffset), 1e-4f) << "attached exactly taut";
+        p.ropeLength_ = c.ropeLength;
+        p.update(c.frameTime);
+        // Tolerance: single-precision rounding of coordinates up to 1200 (1e-4 each).
+        expectVec(p.getPosition(), c.start + c.moved, 5e-4f);
+        EXPECT_NEAR(p.ropeLength_, c.lengthAfter, 1e-4f);
     }
 }
 
@@ -208,6 +221,32 @@ TEST(Targeting, StateTable) {
     EXPECT_FALSE(p.hasTarget_);
     EXPECT_EQ(p.target_, nullptr);
     EXPECT_EQ(a->getShader(), &rig.normal);
+}
+
+// Handles straight ahead of the camera, so their image is in the aim box: only the distance along
+// z decides. The reach is 250 units, bound included, measured from wherever the player stands.
+TEST(Targeting, ReachOfTwoHundredFiftyUnitsAlongZ) {
+    struct Case {
+        float playerZ;
+        float handleAhead;  // distance along -z from the player
+        bool targeted;
+    };
+    const Case cases[] = {
+        {0.0f, 170.0f, true},    {0.0f, 249.5f, true},     {0.0f, 250.0f, true},    {0.0f, 250.5f, false},
+        {-1000.0f, 249.5f, true}, {-1000.0f, 250.0f, true}, {-1000.0f, 250.5f, false}, {-1000.0f, 400.0f, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("player z " + std::to_string(c.playerZ) + ", handle " + std::to_string(c.handleAhead) + " ahead");
+        Rig rig;
+        Player& p = *rig.player;
+        p.translate({0.0f, 0.0f, c.playerZ});
+        rig.camera.position = p.getPosition() + p.cameraOffset_;
+        GripPoint* g = rig.addGrip({0.0f, rig.camera.position.y, c.playerZ - c.handleAhead});
+        p.updateAimTarget();
+        EXPECT_EQ(g->isTargeted(), c.targeted);
+        EXPECT_EQ(p.hasTarget_, c.targeted);
+        EXPECT_EQ(p.target_, c.targeted ? g : nullptr);
+    }
 }
 
 TEST(Targeting, OutOfRangeKeepsTheTarget) {
