@@ -1,5 +1,6 @@
 // The loop is not paced by a timer of its own; the frame rate follows the buffer swap. A tool's
-// hooks (FrameHooks) run after event polling and after the swap.
+// hooks (FrameHooks) run after event polling and after the swap. The window is cleared by the
+// render path, on the paths that do not cover it whole (nothing draws into it before).
 #include "app/FrameLoop.h"
 
 #include "app/AppSettings.h"
@@ -17,7 +18,6 @@ FrameHooks gFrameHooks;
 
 void runFrameLoop(GLFWwindow* window) {
     while (gGameStatus.running && !glfwWindowShouldClose(window)) {
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         advanceFrameTimer(gFrameTimer, glfwGetTime());
         glfwPollEvents();
         if (gFrameHooks.afterEvents) gFrameHooks.afterEvents(gFrameTimer.deltaTime);

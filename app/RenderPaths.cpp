@@ -1,5 +1,7 @@
 // The sun body is hidden during the depth pass, so it casts no shadow; the overlay is drawn there
-// too, which is the only overlay of a frame that shows the depth map.
+// too, which is the only overlay of a frame that shows the depth map. Objects outside a pass's view
+// are not drawn, and the window is cleared only where the path draws into it without covering it
+// whole (wireframe, plain lit): the bloom path and the map view write every pixel with opaque quads.
 #include "app/RenderPaths.h"
 
 #include "app/AppSettings.h"
@@ -12,15 +14,29 @@
 #include "game/Controls.h"
 #include "game/Level.h"
 #include "game/World.h"
+#include "render/Camera.h"
+#include "render/Shader.h"
 #include "render/ShaderSet.h"
+#include "render/ViewCulling.h"
 #include "scene/CelestialBody.h"
 
 #include <GL/glew.h>
 
 #include <iostream>
 
+void clearWindow() { glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT); }
+
 void drawScene() {
-    for (GameObject* object : gWorld->objects_) object->draw(false);
+    const Camera* camera = nullptr;
+    glm::mat4 viewProjection(1.0f);
+    for (GameObject* object : gWorld->objects_) {
+        const Shader* shader = object->getShader();
+        if (shader && shader->camera && shader->camera != camera) {
+            camera = shader->camera;
+            viewProjection = camera->projection * camera->viewMatrix();
+        }
+        if (!shader || !shader->camera || mayBeInView(*object, viewProjection)) object->draw(false);
+    }
     if (gSceneHandles.sunBody) gSceneHandles.sunBody->draw();
     drawOverlay();
 }
@@ -29,12 +45,14 @@ void depthPass() {
     gEffects.shadowMap->beginDepthPass();
     CelestialBody* sun = gSceneHandles.sunBody;
     if (sun) sun->setVisible(false);
-    for (GameObject* object : gWorld->objects_) object->drawWith(gShaderSet.simpleDepthMap);
+    const glm::mat4& lightSpace = gEffects.shadowMap->lightSpaceMatrix_;
+    for (GameObject* object : gWorld->objects_) {
+        if (mayBeInView(*object, lightSpace)) object->drawWith(gShaderSet.simpleDepthMap);
+    }
     if (sun) sun->draw();
     drawOverlay();
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, gAppSettings.windowWidth, gAppSettings.windowHeight);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     if (sun) sun->setVisible(true);
 }
 
@@ -42,6 +60,7 @@ void renderFrame() {
     const RenderToggles& t = gRenderToggles;
     if (t.wireframe) {
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        clearWindow();
         drawScene();
         return;
     }
@@ -64,6 +83,7 @@ void renderFrame() {
             gEffects.depthOfField->combinePass();
         }
     } else {
+        clearWindow();
         drawScene();
     }
 }

@@ -8,10 +8,12 @@
 // Draws the frame by the path the display switches select.
 void renderFrame();
 
-// Two steps of renderFrame, public for the benchmarks: the sun's depth pass (its framebuffer, every
-// object but the sun body, the overlay; then the window's framebuffer and viewport, cleared), and
-// drawing the scene (every object with its own shader, the sun body, the overlay).
+// Steps of renderFrame, public for the benchmarks: the sun's depth pass (its framebuffer, every
+// object in the sun's view but the sun body, the overlay; then the window's framebuffer and
+// viewport, not cleared), clearing the window's colour and depth, and drawing the scene (every
+// object in the camera's view with its own shader, the sun body, the overlay).
 void depthPass();
+void clearWindow();
 void drawScene();
 
 // Reports one GL error code (0 reports nothing).

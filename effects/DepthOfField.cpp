@@ -1,6 +1,7 @@
 // The depth-of-field targets and passes. Its blur program is a second instance of the bloom blur
-// whose sampler "image" is moved to unit 20, where the blur binds its sources. Each pass draws
-// opaque colour over its whole target, so no target is cleared before it is drawn over.
+// whose sampler "image" is moved to unit 20, where the blur binds its sources. The combine reads
+// the depth on unit 21, bound once here, to weigh the two layers. Each pass draws opaque colour
+// over its whole target, so no target is cleared before it is drawn over.
 #include "effects/DepthOfField.h"
 
 #include "effects/Bloom.h"
@@ -11,6 +12,7 @@
 namespace {
 
 constexpr GLuint kBlurTextureUnit = 20;
+constexpr GLuint kCombineDepthUnit = 21;
 
 }  // namespace
 
@@ -45,11 +47,22 @@ DepthOfField::DepthOfField(Bloom* bloom)
     nearPlane_ = bloom_->nearPlane_;
     farPlane_ = bloom_->farPlane_;
     blurPasses_ = bloom_->blurPasses_;
+
+    GLint activeUnit = GL_TEXTURE0;
+    glGetIntegerv(GL_ACTIVE_TEXTURE, &activeUnit);
+    glActiveTexture(GL_TEXTURE0 + kCombineDepthUnit);
+    glBindTexture(GL_TEXTURE_2D, depthTexture_);
+    glActiveTexture(static_cast<GLenum>(activeUnit));
+    const GLuint combine = combineShader_->program;
+    glUseProgram(combine);
+    setUniformInt(combine, "depthTexture", static_cast<GLint>(kCombineDepthUnit));
+    setUniformFloat(combine, "nearPlane", nearPlane_);
+    setUniformFloat(combine, "farPlane", farPlane_);
+    glUseProgram(0);
 }
 
 void DepthOfField::splitPass() {
     const FullWindowPass fullWindow;
-    const NearestSampling unfiltered{0, 1};
     glBindFramebuffer(GL_FRAMEBUFFER, FBOdof_);
     const GLuint program = splitShader_->program;
     glUseProgram(program);
@@ -86,7 +99,6 @@ void DepthOfField::blurPass() {
 
 void DepthOfField::combinePass() {
     const FullWindowPass fullWindow;
-    const NearestSampling unfiltered{0, 1};
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     const GLuint program = combineShader_->program;
     glUseProgram(program);

@@ -1,6 +1,7 @@
 // Depth of field after the bloom combine: the combined image is split by its depth into a
 // near, sharp image and an image to blur, the second is blurred in ten passes on texture unit 20,
-// and both are drawn together onto the screen. Reads the bloom object's combined image and HDR
+// and both are drawn together onto the screen by a weight the combine works out from the depth
+// (bound on unit 21 once, at construction). Reads the bloom object's combined image and HDR
 // depth; owns its own targets and is never released.
 #pragma once
 

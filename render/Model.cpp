@@ -8,6 +8,7 @@
 #include <assimp/scene.h>
 
 #include <cstring>
+#include <glm/common.hpp>
 #include <iostream>
 
 #include "render/Texture.h"
@@ -32,6 +33,13 @@ void Model::loadModel(const std::string& path) {
     const size_t slash = path.find_last_of('/');
     directory = slash == std::string::npos ? path : path.substr(0, slash);
     processNode(scene->mRootNode, scene);
+    for (const Mesh& mesh : meshes) {
+        for (const Vertex& v : mesh.vertices) {
+            boundsMin = hasBounds ? glm::min(boundsMin, v.position) : v.position;
+            boundsMax = hasBounds ? glm::max(boundsMax, v.position) : v.position;
+            hasBounds = true;
+        }
+    }
 }
 
 void Model::processNode(const aiNode* node, const aiScene* scene) {

@@ -26,6 +26,10 @@ public:
     std::vector<Texture> texturesLoaded;
     std::vector<Mesh> meshes;
     std::string directory;
+    // The box around every vertex of every mesh, in model space; empty while there are no vertices.
+    glm::vec3 boundsMin{0.0f};
+    glm::vec3 boundsMax{0.0f};
+    bool hasBounds = false;
 
 private:
     void loadModel(const std::string& path);

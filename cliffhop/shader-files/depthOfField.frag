@@ -1,12 +1,9 @@
-// Splits the finished image by distance for depth of field. The depth is linearised with
-// "nearPlane" and "farPlane"; how far a texel is to be blurred ("far", 0 sharp to 1 blurred) rises
-// smoothly from FOCUS_END to BLUR_FULL. Output 1, the layer to blur, is the whole image, so the
-// blur has no holes where near objects stand. Output 0 is the sharp layer: the colour in 7 bits
-// per channel with "far" in eight steps packed into the lowest bit of each channel (red, green,
-// blue from the lowest bit of the step up); depthOfFieldCombine unpacks it. The target is 8-bit.
+// Splits the finished image for depth of field. Output 0, the sharp layer, is the image itself in
+// full colour; the combine pass works out from the depth how much of the blurred layer to show.
+// Output 1, the layer to blur, is the image too, except that a texel in focus takes the colour of
+// the farther texels around it: what is in focus must not bleed into the blur of the background
+// beside it. Every source has the window's size, so texels are read by their window position.
 #version 330 core
-
-in vec2 uv;
 
 uniform float nearPlane;
 uniform float farPlane;
@@ -16,20 +13,43 @@ uniform sampler2D depthTexture;
 layout(location = 0) out vec4 nearSharp;
 layout(location = 1) out vec4 farPart;
 
-const float FOCUS_END = 40.0;
-const float BLUR_FULL = 180.0;
+// Grip reach: everything nearer stays sharp. The blur is full on the far canyon.
+const float FOCUS_END = 250.0;
+const float BLUR_FULL = 650.0;
+// How far a background colour is carried into an object in focus: the reach of the blur.
+const int FILL_STEPS = 2;
+const int FILL_SPACING = 4;
 
-float distanceFromEye(float depth) {
+float blurWeight(float depth) {
     float z = depth * 2.0 - 1.0;
-    return (2.0 * nearPlane * farPlane) / (farPlane + nearPlane - z * (farPlane - nearPlane));
+    float distance = (2.0 * nearPlane * farPlane) / (farPlane + nearPlane - z * (farPlane - nearPlane));
+    return smoothstep(FOCUS_END, BLUR_FULL, distance);
 }
 
 void main() {
-    vec3 colour = texture(renderedSceneTexture, uv).rgb;
-    float far = smoothstep(FOCUS_END, BLUR_FULL, distanceFromEye(texture(depthTexture, uv).r));
-    int step = int(far * 7.0 + 0.5);
-    ivec3 flags = ivec3(step, step >> 1, step >> 2) & 1;
-    ivec3 colour7 = ivec3(colour * 127.0 + 0.5);
-    nearSharp = vec4(vec3(colour7 * 2 + flags) / 255.0, 1.0);
-    farPart = vec4(colour, 1.0);
+    ivec2 texel = ivec2(gl_FragCoord.xy);
+    vec3 colour = texelFetch(renderedSceneTexture, texel, 0).rgb;
+    nearSharp = vec4(colour, 1.0);
+    float weight = blurWeight(texelFetch(depthTexture, texel, 0).r);
+    vec3 layer = colour;
+    if (weight < 0.75) {
+        ivec2 last = textureSize(depthTexture, 0) - 1;
+        vec3 sum = vec3(0.0);
+        float total = 0.0;
+        for (int step = 1; step <= FILL_STEPS; ++step) {
+            for (int dy = -1; dy <= 1; ++dy) {
+                for (int dx = -1; dx <= 1; ++dx) {
+                    if (dx == 0 && dy == 0) continue;
+                    ivec2 q = clamp(texel + ivec2(dx, dy) * (step * FILL_SPACING), ivec2(0), last);
+                    float w = blurWeight(texelFetch(depthTexture, q, 0).r);
+                    if (w > weight + 0.25) {
+                        sum += texelFetch(renderedSceneTexture, q, 0).rgb * w;
+                        total += w;
+                    }
+                }
+            }
+        }
+        if (total > 0.0) layer = sum / total;
+    }
+    farPart = vec4(layer, 1.0);
 }

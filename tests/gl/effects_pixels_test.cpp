@@ -1,6 +1,6 @@
 // Pictures through the game's own effect programs, on small scenes built here: shadows from a
-// box, bloom around a bright spot, tone mapping, the motion-blur mean and depth of field.
-// Each test writes its images as PNGs into effects-png/ beside the test binary.
+// box, bloom around a bright spot, tone mapping and the motion-blur mean (depth of field has a file
+// of its own). Each test writes its images as PNGs into effects-png/ beside the test binary.
 #include "gl/effects_support.h"
 
 #include <GL/glew.h>
@@ -135,14 +135,6 @@ void drawLit(GLuint program, const TestMesh& mesh, const glm::mat4& model, const
     glBindVertexArray(mesh.vao);
     glDrawArrays(GL_TRIANGLES, 0, mesh.count);
     glBindVertexArray(0);
-}
-
-// Window depth of a point at the given distance under the scene's perspective (0.1 to 1000).
-float windowDepthAt(float distance) {
-    const float n = 0.1f;
-    const float f = 1000.0f;
-    const float ndc = (f + n - 2.0f * n * f / distance) / (f - n);
-    return ndc * 0.5f + 0.5f;
 }
 
 }  // namespace
@@ -347,100 +339,4 @@ TEST_F(EffectPixelsTest, MotionBlurShowsTheMeanOfTheFiveFrames) {
     glDeleteFramebuffers(1, &framebuffer);
     glDeleteTextures(1, &target);
     motion.quad_.release();
-}
-
-TEST_F(EffectPixelsTest, DepthOfFieldKeepsNearEdgesSharpAndBlursFarOnes) {
-    // Two equal bright squares on a grey wall 400 units away: the left one 10 units from the eye,
-    // the right one on the wall.
-    const float wall = 0.3f;
-    const float square = 0.8f;
-    std::vector<float> image = filled(wall, wall, wall);
-    std::vector<float> depth(static_cast<size_t>(kW) * kH, windowDepthAt(400.0f));
-    for (int y = 200; y < 400; ++y) {
-        for (int x = 150; x < 300; ++x) {
-            setPixel(image, x, y, square);
-            depth[static_cast<size_t>(y) * kW + x] = windowDepthAt(10.0f);
-        }
-        for (int x = 500; x < 650; ++x) setPixel(image, x, y, square);
-    }
-    uploadRgb(bloom_->colorBufferCombined_, kW, kH, image);
-    uploadDepth(bloom_->depthBufferHdr_, kW, kH, depth);
-    DepthOfField dof(bloom_.get());
-    // As in a frame: the window's depth was cleared after the shadow pass.
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-
-    dof.splitPass();
-    dof.blurPass();
-    dof.combinePass();
-
-    const std::vector<float> out = readFramebufferRgb(kW, kH);
-    savePng("depth_of_field_input", image, kW, kH);
-    savePng("depth_of_field", out, kW, kH);
-    const float contrast = square - wall;
-    auto largestStep = [&out](int from, int to) {
-        float step = 0.0f;
-        for (int x = from; x < to; ++x) step = std::max(step, std::abs(grey(out, x + 1, 300) - grey(out, x, 300)));
-        return step;
-    };
-    // The near square: its own pixels untouched up to the edge (tolerance 0.01: the sharp layer
-    // keeps 7 bits per channel), and a step of at least 40% of the contrast at the edge, where
-    // the blurred wall outside may carry a little of the square's colour.
-    EXPECT_GE(largestStep(140, 160), 0.4f * contrast);
-    EXPECT_GE(largestStep(290, 310), 0.4f * contrast);
-    for (int x : {150, 151, 155, 225, 294, 299}) EXPECT_NEAR(grey(out, x, 300), square, 0.01f) << "near x " << x;
-    // The far square: no step larger than a fifth of the contrast, and its middle unchanged.
-    EXPECT_LE(largestStep(480, 520), 0.2f * contrast);
-    EXPECT_LE(largestStep(630, 670), 0.2f * contrast);
-    EXPECT_NEAR(grey(out, 575, 300), square, 2.0f / 255.0f);
-    EXPECT_NEAR(grey(out, 60, 300), wall, 2.0f / 255.0f) << "the open wall keeps its brightness";
-    dof.quad_.release();
-}
-
-TEST_F(EffectPixelsTest, DepthOfFieldBlursGraduallyWithDistance) {
-    // Fine vertical stripes (2 pixels dark, 2 bright) on a surface whose distance grows by one
-    // unit per row, from 10 units at the bottom of the window to 609 at the top.
-    std::vector<float> image = filled(0.0f, 0.0f, 0.0f);
-    std::vector<float> depth(static_cast<size_t>(kW) * kH);
-    for (int y = 0; y < kH; ++y) {
-        for (int x = 0; x < kW; ++x) {
-            setPixel(image, x, y, (x / 2) % 2 == 0 ? 0.2f : 0.8f);
-            depth[static_cast<size_t>(y) * kW + x] = windowDepthAt(10.0f + y);
-        }
-    }
-    uploadRgb(bloom_->colorBufferCombined_, kW, kH, image);
-    uploadDepth(bloom_->depthBufferHdr_, kW, kH, depth);
-    DepthOfField dof(bloom_.get());
-    // As in a frame: the window's depth was cleared after the shadow pass.
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-
-    dof.splitPass();
-    dof.blurPass();
-    dof.combinePass();
-
-    const std::vector<float> out = readFramebufferRgb(kW, kH);
-    savePng("depth_of_field_distance_ramp", out, kW, kH);
-    std::vector<float> contrast(kH);
-    for (int y = 0; y < kH; ++y) {
-        float low = 1.0f;
-        float high = 0.0f;
-        for (int x = 100; x < 700; ++x) {
-            low = std::min(low, grey(out, x, y));
-            high = std::max(high, grey(out, x, y));
-        }
-        contrast[y] = high - low;
-    }
-    // Tolerances: 0.02 for the 7-bit sharp layer; 0.05 of stripes left after the full blur.
-    EXPECT_NEAR(contrast[5], 0.6f, 0.02f) << "10 to 40 units stay sharp";
-    EXPECT_NEAR(contrast[25], 0.6f, 0.02f);
-    EXPECT_LE(contrast[200], 0.05f) << "beyond 180 units fully blurred";
-    EXPECT_LE(contrast[590], 0.05f);
-    int partial = 0;
-    for (int y = 1; y < kH; ++y) {
-        EXPECT_LE(contrast[y], contrast[y - 1] + 0.02f) << "row " << y << " sharper than a nearer row";
-        partial += contrast[y] > 0.1f && contrast[y] < 0.5f ? 1 : 0;
-    }
-    EXPECT_GE(partial, 30) << "the hand-over from sharp to blurred spans many rows";
-    dof.quad_.release();
 }

@@ -21,6 +21,8 @@
 #include "app/RenderPaths.h"
 #include "app/Game.h"
 #include "app/Hud.h"
+#include "autopilot/Autopilot.h"
+#include "autopilot/Simulation.h"
 #include "effects/Bloom.h"
 #include "effects/DepthOfField.h"
 #include "effects/Effects.h"
@@ -46,7 +48,11 @@
 #endif
 #include <GLFW/glfw3.h>
 
+#include <glm/geometric.hpp>
+#include <glm/trigonometric.hpp>
+
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -103,6 +109,7 @@ struct Options {
     bool callgrind = false;
     std::string shots;
     std::string only;  // comma-separated path slugs; empty: every path
+    std::string view = "start";  // start or play
 };
 
 Options parseOptions(int argc, char** argv) {
@@ -119,6 +126,8 @@ Options parseOptions(int argc, char** argv) {
             o.only = argv[++i];
         } else if (std::strcmp(argv[i], "--shots") == 0 && i + 1 < argc) {
             o.shots = argv[++i];
+        } else if (std::strcmp(argv[i], "--view") == 0 && i + 1 < argc) {
+            o.view = argv[++i];
         } else {
             numbers.push_back(std::atoi(argv[i]));
         }
@@ -262,6 +271,7 @@ void referenceDefaultFrame(const ReferenceBlur& blur) {
 // A plain lit path: the Phong program without shadows, no depth pass, into the window.
 void plainLitFrame() {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    clearWindow();
     for (GameObject* object : gWorld->objects_) object->drawWith(gShaderSet.phong);
     if (gSceneHandles.sunBody) gSceneHandles.sunBody->draw();
     drawOverlay();
@@ -287,9 +297,8 @@ bool savePicture(const std::string& path, int width, int height) {
     return saved;
 }
 
-// One frame as the frame loop draws it, minus input: clear, fixed 60 Hz update, the path, swap.
+// One frame as the frame loop draws it, minus input: fixed 60 Hz update, the path, swap.
 void frame(const RenderPath& path) {
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     gFrameTimer.deltaTime = 1.0 / 60.0;
     updateScene(gFrameTimer.deltaTime);
     if (gRenderToggles.blendingEnabled) {
@@ -312,12 +321,10 @@ void finishFrame() {
 
 // The default path's passes one by one, each finished before the next starts, so their sum is a
 // little more than a frame.
-void printPassBreakdown(int width, int height, int frames, bool tsv) {
+void printPassBreakdown(int frames, bool tsv) {
     gRenderToggles = RenderToggles{};
-    const char* names[] = {"window clear (4x multisampled) and update",
-                           "shadow pass: depth clear (2048 x 2048)",
-                           "shadow pass: objects, depth only",
-                           "shadow pass: overlay, window clear",
+    const char* names[] = {"update",
+                           "shadow pass (depth clear, objects in the sun's view, overlay)",
                            "scene into the HDR target",
                            "bloom blur (10 passes)",
                            "bloom combine",
@@ -325,7 +332,7 @@ void printPassBreakdown(int width, int height, int frames, bool tsv) {
                            "depth-of-field blur (10 passes)",
                            "depth-of-field combine",
                            "swap (resolves the 4 samples)"};
-    constexpr int kStages = 11;
+    constexpr int kStages = 9;
     std::vector<double> wall[kStages];
     std::vector<double> cpu[kStages];
     for (int f = 0; f < frames + 2; ++f) {
@@ -345,23 +352,10 @@ void printPassBreakdown(int width, int height, int frames, bool tsv) {
             w0 = w;
             c0 = c;
         };
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         updateScene(1.0 / 60.0);
         glEnable(GL_BLEND);
         mark();
-        // The frame loop's depthPass, cut in three.
-        gEffects.shadowMap->beginDepthPass();
-        mark();
-        CelestialBody* sun = gSceneHandles.sunBody;
-        sun->setVisible(false);
-        for (GameObject* object : gWorld->objects_) object->drawWith(gShaderSet.simpleDepthMap);
-        sun->draw();
-        mark();
-        drawOverlay();
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        glViewport(0, 0, width, height);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        sun->setVisible(true);
+        depthPass();
         mark();
         gEffects.shadowMap->prepareScenePass();
         gEffects.bloom->beginScenePass();
@@ -394,6 +388,52 @@ void printPassBreakdown(int width, int height, int frames, bool tsv) {
         if (tsv) std::printf("pass\t%s\t%.2f\t%.2f\t%.2f\n", names[s], w, low, c);
     }
     std::printf("  %-58s %8.1f %7s %7.1f\n", "sum", wallSum, "", cpuSum);
+}
+
+// A moment of play: the autopilot plays the level at 1/60 s through the game's own controls and
+// update until it swings on its fifth handle; then the player looks down the canyon, as a player
+// does between grips, with handles, arm and canyon in view. Nothing is drawn on the way. False if
+// the game was lost first.
+bool enterPlayView() {
+    constexpr double kStep = 1.0 / 60.0;
+    constexpr int kGrips = 5;
+    constexpr double kIntoTheSwing = 0.6;  // seconds after the grip
+    ScriptedControlsIO controls;
+    Autopilot pilot;
+    double heldFor = 0.0;
+    for (int frameIndex = 0; frameIndex < 60 * 120; ++frameIndex) {
+        gFrameTimer.deltaTime = kStep;
+        gFrameTimer.fps = 1.0 / kStep;
+        const FrameInput input = pilot.decide(observeGame(kStep));
+        if (input.moveCursor) {
+            applyCursorMove(*gWorld->camera_, gMouseLook, gMouseLook.lastX + static_cast<double>(input.cursorDx),
+                            gMouseLook.lastY + static_cast<double>(input.cursorDy));
+        }
+        controls.leftButton = input.leftButton;
+        processInput(controls);
+        updateScene(kStep);
+        if (checkGameOver()) return false;
+        const bool holding = gSceneHandles.player->ropeAttached_;
+        heldFor = holding ? heldFor + kStep : 0.0;
+        if (controls.gripHits >= kGrips && holding && heldFor >= kIntoTheSwing) {
+            // Look at the next handle but one ahead, over the one the player may take next.
+            const glm::vec3 p = gSceneHandles.player->getPosition();
+            const AutopilotView view = observeGame(kStep);
+            std::vector<glm::vec3> ahead;
+            for (const glm::vec3& h : view.handles) {
+                if (h.z < p.z - 100.0f) ahead.push_back(h);
+            }
+            std::sort(ahead.begin(), ahead.end(), [](const glm::vec3& a, const glm::vec3& b) { return a.z > b.z; });
+            if (ahead.size() < 2) return false;
+            Camera& camera = *gWorld->camera_;
+            const glm::vec3 d = glm::normalize(ahead[1] - camera.position);
+            camera.yaw = glm::degrees(std::atan2(d.z, d.x));
+            camera.pitch = glm::degrees(std::asin(d.y));
+            camera.updateVectors();
+            return true;
+        }
+    }
+    return false;
 }
 
 }  // namespace
@@ -488,8 +528,20 @@ int main(int argc, char** argv) {
     printStage("total, to \"game running\"", (runningWall - startWall) * 1000.0, (runningCpu - startCpu) * 1000.0);
     std::printf("  (the glyphs alone, a second text program: %.1f ms, %.1f CPU ms)\n", glyphWall, glyphCpu);
 
-    // Keep the view of the start: the player hangs frozen, everything else moves as in play.
+    // The view: the start as a new player first sees it, or a moment of play; either way the
+    // player then hangs frozen there while everything else moves as in play.
+    if (options.view == "play") {
+        if (!enterPlayView()) {
+            std::fprintf(stderr, "the autopilot did not reach the moment of play\n");
+            return 1;
+        }
+    } else if (options.view != "start") {
+        std::fprintf(stderr, "unknown view %s (start or play)\n", options.view.c_str());
+        return 1;
+    }
     gSceneHandles.player->movementEnabled_ = false;
+    std::printf("view: %s\n", options.view.c_str());
+    if (options.tsv) std::printf("info\tview\t%s\n", options.view.c_str());
     std::unique_ptr<Shader> naiveBlur = buildQuadProgram("naiveBlur", kNaiveBlurFragment);
     std::unique_ptr<Shader> bilinearBlur = buildQuadProgram("bilinearBlur", kBilinearBlurFragment);
     std::unique_ptr<Shader> oneRead = buildQuadProgram("oneReadBlur", kOneReadFragment);
@@ -609,7 +661,7 @@ int main(int argc, char** argv) {
             std::printf("path\t%s\t%.2f\t%.2f\t%.2f\t%.2f\t%.2f\n", paths[p].name, median, p90, low, high, cpu);
         }
     }
-    if (options.passes) printPassBreakdown(width, height, options.frames, options.tsv);
+    if (options.passes) printPassBreakdown(options.frames, options.tsv);
 
     const GLenum error = glGetError();
     if (error != GL_NO_ERROR) std::printf("GL error 0x%x after the run\n", error);
