@@ -164,6 +164,7 @@ TEST_F(EffectPassLogicTest, DepthOfFieldBlurEndsInFirstBlurTargetOnUnitTwenty) {
     EXPECT_NEAR(previous.r, start + 9 * kStep, 1.0f / 255.0f);
     EXPECT_EQ(previous.g, 1.0f);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    releaseDepthOfField(dof);
     bloom.release();
 }
 

@@ -112,7 +112,7 @@ TEST_F(EffectPassStateTest, EveryPassLeavesBlendingDepthTestAndSamplersAsFound) 
     glActiveTexture(GL_TEXTURE0);
     shadow.release();
     motion.quad_.release();
-    dof.quad_.release();
+    releaseDepthOfField(dof);
     bloom.release();
 }
 
@@ -152,6 +152,6 @@ TEST_F(EffectPassStateTest, BothBlurChainsKeepALineCentredOnItsTexel) {
             EXPECT_GT(across(vertical, 6), 2.0f * c.tolerance);
         }
     }
-    dof.quad_.release();
+    releaseDepthOfField(dof);
     bloom.release();
 }

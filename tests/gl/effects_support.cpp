@@ -9,6 +9,7 @@
 #include <fstream>
 
 #include "app/AppSettings.h"
+#include "effects/DepthOfField.h"
 #include "game/Controls.h"
 #include "render/Shader.h"
 #include "render/ShaderSet.h"
@@ -129,6 +130,14 @@ void EffectsTest::fillEffectSlotsWithPlaceholders() {
     gShaderSet.depthOfField = inlineProgram("depthOfField", black);
     gShaderSet.depthOfFieldCombine = inlineProgram("depthOfFieldCombine", black);
     gShaderSet.sceneObject = gShaderSet.phongShadowBloom;
+}
+
+void releaseDepthOfField(DepthOfField& dof) {
+    glDeleteTextures(2, dof.colorBuffersDof_);
+    glDeleteTextures(2, dof.colorBuffersBlur_);
+    glDeleteFramebuffers(1, &dof.FBOdof_);
+    glDeleteFramebuffers(2, dof.FBOblur_);
+    dof.quad_.release();
 }
 
 std::vector<float> readTextureRgb(unsigned int texture, int width, int height) {

@@ -34,6 +34,11 @@ protected:
     std::vector<std::unique_ptr<Shader>> shaders_;
 };
 
+class DepthOfField;
+
+// Depth of field is never released by the game; a test that made one deletes its targets and quad.
+void releaseDepthOfField(DepthOfField& dof);
+
 // RGB floats of level 0, rows bottom-up as GL stores them.
 std::vector<float> readTextureRgb(unsigned int texture, int width, int height);
 std::vector<float> readFramebufferRgb(int width, int height);  // the bound framebuffer

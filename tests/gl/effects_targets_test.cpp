@@ -208,6 +208,8 @@ TEST_P(EffectTargetsTest, TexturesFramebuffersAndSettingsMatchTheWindow) {
 
     e.shadow.release();
     e.bloom.release();
+    e.motion.quad_.release();
+    releaseDepthOfField(e.dof);
 }
 
 INSTANTIATE_TEST_SUITE_P(WindowSizes, EffectTargetsTest,
@@ -281,6 +283,7 @@ TEST_F(EffectReleaseTest, TeardownFreesAllButDepthOfField) {
     const GLuint shadowTexture = gEffects.shadowMap->depthMap_;
     const GLuint bloomTexture = gEffects.bloom->colorBuffersHdr_[0];
     DepthOfField* dof = gEffects.depthOfField;
+    ScreenQuad motionQuad = gEffects.motionBlur->quad_;  // freed with the object, its GL objects are not
 
     testing::internal::CaptureStdout();
     releaseEffects();
@@ -294,12 +297,9 @@ TEST_F(EffectReleaseTest, TeardownFreesAllButDepthOfField) {
     EXPECT_TRUE(glIsTexture(dof->colorBuffersDof_[0]));
     EXPECT_TRUE(glIsFramebuffer(dof->FBOdof_));
 
-    glDeleteTextures(2, dof->colorBuffersDof_);
-    glDeleteTextures(2, dof->colorBuffersBlur_);
-    glDeleteFramebuffers(1, &dof->FBOdof_);
-    glDeleteFramebuffers(2, dof->FBOblur_);
-    dof->quad_.release();
+    releaseDepthOfField(*dof);
     delete dof;
+    motionQuad.release();
     gEffects = Effects{};
 }
 
@@ -320,11 +320,7 @@ TEST_F(EffectReleaseTest, IncompleteTargetsAreReportedWithTheirNames) {
               "Framebuffer FBOoutput_[4] NOT complete!\n"
               "Framebuffer FBOhdr_ NOT complete!\n");
     EXPECT_TRUE(bloom.initialized_);
-    glDeleteTextures(2, dof.colorBuffersDof_);
-    glDeleteTextures(2, dof.colorBuffersBlur_);
-    glDeleteFramebuffers(1, &dof.FBOdof_);
-    glDeleteFramebuffers(2, dof.FBOblur_);
-    dof.quad_.release();
+    releaseDepthOfField(dof);
     testing::internal::CaptureStdout();
     bloom.release();
     testing::internal::GetCapturedStdout();

@@ -337,6 +337,8 @@ protected:
         glViewport(0, 0, 800, 600);
         glUseProgram(0);
         glActiveTexture(GL_TEXTURE0);
+        object_.reset();
+        probe_.reset();
         ModelTest::TearDown();
     }
 

@@ -79,10 +79,21 @@ TEST_F(ShaderTest, BuildsALinkedProgramAndReleasesItsStages) {
     EXPECT_EQ(glIsProgram(program), GL_FALSE) << "destroying a Shader deletes its program";
 }
 
-TEST_F(ShaderTest, AProgramlessStandInOwnsNothing) {
-    Shader standIn("placeholder");
-    EXPECT_EQ(standIn.program, 0u);
-    EXPECT_EQ(standIn.name, "placeholder");
+// A stand-in makes no GL object of its own; a program handed to it (as the tests' inline programs
+// are) is deleted with it.
+TEST_F(ShaderTest, AStandInMakesNothingAndDeletesTheProgramItIsHanded) {
+    const size_t liveBefore = liveGlObjects().size();
+    {
+        Shader standIn("placeholder");
+        EXPECT_EQ(standIn.name, "placeholder");
+        EXPECT_EQ(liveGlObjects().size(), liveBefore) << "a stand-in makes no GL object";
+    }
+    const GLuint handed = glCreateProgram();
+    {
+        Shader standIn("handed");
+        standIn.program = handed;
+    }
+    EXPECT_EQ(glIsProgram(handed), GL_FALSE) << "a handed program is deleted with its stand-in";
 }
 
 struct FailureCase {
@@ -152,6 +163,8 @@ protected:
         gShaderSet = ShaderSet{};
     }
     void TearDown() override {
+        glUseProgram(0);  // a current program would only be flagged for deletion
+        if (gShaderSet.text) releaseGlyphs(*gShaderSet.text);
         destroyShaderSet();
         world_.lights_.clear();
         gWorld = savedWorld_;
@@ -216,6 +229,7 @@ TEST_F(ShaderSetTest, FillsEverySlotWithItsOwnProgramAndTheAliases) {
     EXPECT_EQ(gShaderSet.text->characters.size(), 128u);
 
     glUseProgram(0);  // a current program would only be flagged for deletion
+    releaseGlyphs(*gShaderSet.text);
     destroyShaderSet();
     for (GLuint program : programs) {
         EXPECT_EQ(glIsProgram(program), GL_FALSE);

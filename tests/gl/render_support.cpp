@@ -18,6 +18,7 @@
 #include "render/Model.h"
 #include "render/RenderComponent.h"
 #include "render/Shader.h"
+#include "render/TextShader.h"
 #include "render/ShaderSet.h"
 #include "scene/GameObject.h"
 
@@ -246,8 +247,39 @@ ColladaGeometry box(const std::string& id, const std::string& material, const gl
     return g;
 }
 
+namespace {
+
+// The game keeps a model's GL objects until the process ends; a test's object deletes them with
+// itself, so the next test starts from the same context.
+class ModelObject : public GameObject {
+public:
+    using GameObject::GameObject;
+    ~ModelObject() override {
+        const RenderComponent* component = getRenderComponent();
+        if (component && component->model) releaseModelGl(*component->model);
+    }
+};
+
+}  // namespace
+
+void releaseModelGl(const Model& model) {
+    for (const Mesh& mesh : model.meshes) {
+        glDeleteVertexArrays(1, &mesh.vao);
+        glDeleteBuffers(1, &mesh.vbo);
+        glDeleteBuffers(1, &mesh.ebo);
+        for (const Texture& texture : mesh.textures) glDeleteTextures(1, &texture.id);
+    }
+    for (const Texture& texture : model.texturesLoaded) glDeleteTextures(1, &texture.id);
+}
+
+void releaseGlyphs(TextShader& text) {
+    for (const auto& entry : text.characters) glDeleteTextures(1, &entry.second.textureId);
+    glDeleteVertexArrays(1, &text.vao);
+    glDeleteBuffers(1, &text.vbo);
+}
+
 std::unique_ptr<GameObject> makeModelObject(Shader* shader, const std::string& modelPath) {
-    auto object = std::make_unique<GameObject>(shader, "test object", modelPath);
+    std::unique_ptr<GameObject> object = std::make_unique<ModelObject>(shader, "test object", modelPath);
     auto* component = new RenderComponent(object.get());
     object->setRenderComponent(component);
     component->model = new Model(modelPath, component);

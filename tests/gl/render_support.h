@@ -17,7 +17,9 @@
 #include <vector>
 
 class GameObject;
+class Model;
 class Shader;
+class TextShader;
 struct Camera;
 struct DirectionalLight;
 
@@ -78,8 +80,13 @@ ColladaGeometry triangleAt(const std::string& id, const std::string& material, c
 ColladaGeometry box(const std::string& id, const std::string& material, const glm::vec3& minCorner,
                     const glm::vec3& maxCorner);
 
-// A scene object with a render component and the model of `modelPath` loaded as the level does.
+// A scene object with a render component and the model of `modelPath` loaded as the level does;
+// destroying it also deletes the model's GL objects.
 std::unique_ptr<GameObject> makeModelObject(Shader* shader, const std::string& modelPath);
+
+// The game keeps the GL objects of models and glyphs until the process ends; tests delete them.
+void releaseModelGl(const Model& model);      // meshes' vertex arrays and buffers, every texture
+void releaseGlyphs(TextShader& text);          // glyph textures, the quad's vertex array and buffer
 
 // A fatal-path scenario, run in a child process; it receives the directory the parent prepared.
 using FatalCase = std::function<void(const std::string& dir)>;

@@ -28,6 +28,7 @@ protected:
     void TearDown() override {
         gShaderSet = saved_;
         glUseProgram(0);
+        releaseGlyphs(*text_);
         text_.reset();
         GlTest::TearDown();
     }
@@ -226,6 +227,35 @@ TEST_F(TextPixelsTest, AMissingFontReportsEveryFailureAndDrawsNothing) {
     for (const Rgba& p : readPixels(800, 600)) {
         ASSERT_EQ(p.r + p.g + p.b, 0) << "nothing is drawn without glyphs";
     }
+    releaseGlyphs(blank);
+}
+
+// An empty string still sets the colour and projection, but writes no quad and lights no pixel.
+TEST_F(TextPixelsTest, AnEmptyStringSetsTheUniformsAndDrawsNothing) {
+    renderText("H", 100.0f, 200.0f, 1.0f, glm::vec3(1.0f));
+    const Quad lastGlyph = lastQuad();
+    glClear(GL_COLOR_BUFFER_BIT);
+    glUseProgram(text_->program);
+    glUniformMatrix4fv(glGetUniformLocation(text_->program, "projection"), 1, GL_FALSE,
+                       glm::value_ptr(glm::mat4(1.0f)));
+    glUseProgram(0);
+
+    renderText("", 100.0f, 200.0f, 1.0f, glm::vec3(0.25f, 0.5f, 0.75f));
+
+    GLfloat colour[3] = {};
+    GLfloat projection[16] = {};
+    glGetUniformfv(text_->program, glGetUniformLocation(text_->program, "textColor"), colour);
+    glGetUniformfv(text_->program, glGetUniformLocation(text_->program, "projection"), projection);
+    EXPECT_EQ(glm::make_vec3(colour), glm::vec3(0.25f, 0.5f, 0.75f));
+    EXPECT_EQ(glm::make_mat4(projection), text_->projection);
+    EXPECT_EQ(lastQuad(), lastGlyph) << "no quad was written";
+    EXPECT_EQ(text_->characters.size(), 128u) << "no entry was added";
+    GLint vao = -1;
+    glGetIntegerv(GL_VERTEX_ARRAY_BINDING, &vao);
+    EXPECT_EQ(vao, 0);
+    int lit = 0;
+    for (const Rgba& p : readPixels(800, 600)) lit += p.r + p.g + p.b > 0 ? 1 : 0;
+    EXPECT_EQ(lit, 0);
 }
 
 }  // namespace
