@@ -17,6 +17,5 @@ layout(location = 0) out vec4 fragColor;
 void main() {
     vec3 sum = texture(frame0, uv).rgb + texture(frame1, uv).rgb + texture(frame2, uv).rgb +
                texture(frame3, uv).rgb + texture(frame4, uv).rgb;
-    float count = amountOfFrames > 0.0 ? amountOfFrames : 5.0;
-    fragColor = vec4(sum / count, 1.0);
+    fragColor = vec4(sum / amountOfFrames, 1.0);
 }

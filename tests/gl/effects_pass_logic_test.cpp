@@ -233,6 +233,28 @@ TEST_F(EffectPassLogicTest, CombineReadsTheOtherOutputAfterAnOddSeries) {
     bloom.release();
 }
 
+// A new bloom object tone-maps with exposure 0.2 and gamma 0.6, handed to the game's program.
+TEST_F(EffectPassLogicTest, CombineHandsTheStartExposureAndGammaToTheProgram) {
+    ASSERT_TRUE(useGamePrograms({{&gShaderSet.bloomCombine, "bloomCombine"}}));
+    Bloom bloom;
+    const GLuint program = gShaderSet.bloomCombine->program;
+    for (int mode : {0, 1, 2}) {
+        SCOPED_TRACE("mode " + std::to_string(mode));
+        glUseProgram(program);
+        glUniform1f(glGetUniformLocation(program, "exposure"), 1.0f);
+        glUniform1f(glGetUniformLocation(program, "gamma"), 1.0f);
+        gRenderToggles.postEffectMode = mode;
+        bloom.combinePass();
+        GLfloat exposure = 0.0f;
+        GLfloat gamma = 0.0f;
+        glGetUniformfv(program, glGetUniformLocation(program, "exposure"), &exposure);
+        glGetUniformfv(program, glGetUniformLocation(program, "gamma"), &gamma);
+        EXPECT_EQ(exposure, 0.2f);
+        EXPECT_EQ(gamma, 0.6f);
+    }
+    bloom.release();
+}
+
 class ShadowPassTest : public EffectsTest {
 protected:
     void SetUp() override {

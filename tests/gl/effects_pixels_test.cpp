@@ -326,9 +326,16 @@ TEST_F(EffectPixelsTest, MotionBlurShowsTheMeanOfTheFiveFrames) {
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, target, 0);
     glClear(GL_COLOR_BUFFER_BIT);
+    // The program divides by "amountOfFrames" as it is set; a stale 2 shows a pass that does not set it.
+    const GLuint program = gShaderSet.motionBlur->program;
+    glUseProgram(program);
+    glUniform1f(glGetUniformLocation(program, "amountOfFrames"), 2.0f);
 
     motion.drawPass();
 
+    GLfloat amount = 0.0f;
+    glGetUniformfv(program, glGetUniformLocation(program, "amountOfFrames"), &amount);
+    EXPECT_EQ(amount, 5.0f);
     const std::vector<float> out = readFramebufferRgb(kW, kH);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     savePng("motion_blur_mean", out, kW, kH);

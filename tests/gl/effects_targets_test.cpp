@@ -198,6 +198,13 @@ TEST_P(EffectTargetsTest, TexturesFramebuffersAndSettingsMatchTheWindow) {
     EXPECT_EQ(e.shadow.screenWidth_, w);
     EXPECT_EQ(e.shadow.screenHeight_, h);
     EXPECT_EQ(e.bloom.currentFrame_, 0);
+    // The bloom settings the game starts with.
+    EXPECT_EQ(e.bloom.exposure_, 0.2f);
+    EXPECT_EQ(e.bloom.gamma_, 0.6f);
+    EXPECT_EQ(e.bloom.blurPasses_, 10);
+    EXPECT_EQ(e.bloom.amountOfFrames_, 5);
+    EXPECT_EQ(e.bloom.nearPlane_, 0.1f);
+    EXPECT_EQ(e.bloom.farPlane_, 1000.0f);
 
     // Every name is distinct, so release can delete each one once.
     std::set<GLuint> textures;
