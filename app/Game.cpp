@@ -7,6 +7,7 @@
 #include "app/Audio.h"
 #include "app/FrameLoop.h"
 #include "app/Platform.h"
+#include "app/WindowSetup.h"
 #include "effects/Effects.h"
 #include "game/Controls.h"
 #include "game/Level.h"
@@ -20,6 +21,7 @@
 #include <GLFW/glfw3.h>
 
 #include <iostream>
+#include <string>
 
 GLFWwindow* gWindow = nullptr;
 glm::mat4 gProjection(1.0f);
@@ -44,6 +46,17 @@ public:
     void applyMipmapMode() override { ::applyMipmapMode(); }
 };
 
+GlSizeLimits glSizeLimits() {
+    GLint viewport[2] = {0, 0};
+    GlSizeLimits limits;
+    glGetIntegerv(GL_MAX_VIEWPORT_DIMS, viewport);
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &limits.maxTextureSize);
+    glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &limits.maxRenderbufferSize);
+    limits.maxViewportWidth = viewport[0];
+    limits.maxViewportHeight = viewport[1];
+    return limits;
+}
+
 }  // namespace
 
 ControlsIO& windowControlsIO() {
@@ -52,22 +65,14 @@ ControlsIO& windowControlsIO() {
 }
 
 bool createWindow() {
-    glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
-    glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 3);
-    glfwWindowHint(GLFW_OPENGL_PROFILE, GLFW_OPENGL_CORE_PROFILE);
-    glfwWindowHint(GLFW_RESIZABLE, GLFW_FALSE);
-    glfwWindowHint(GLFW_REFRESH_RATE, gAppSettings.refreshRate);
-    glfwWindowHint(GLFW_SAMPLES, 4);
-    GLFWmonitor* monitor = nullptr;
-    if (gAppSettings.fullscreen) {
-        monitor = glfwGetPrimaryMonitor();
-        const GLFWvidmode* mode = monitor ? glfwGetVideoMode(monitor) : nullptr;
-        if (mode) {
-            glfwWindowHint(GLFW_RED_BITS, mode->redBits);
-            glfwWindowHint(GLFW_GREEN_BITS, mode->greenBits);
-            glfwWindowHint(GLFW_BLUE_BITS, mode->blueBits);
-        }
-    }
+    GLFWmonitor* monitor = gAppSettings.fullscreen ? glfwGetPrimaryMonitor() : nullptr;
+    const GLFWvidmode* mode = monitor ? glfwGetVideoMode(monitor) : nullptr;
+    MonitorMode monitorMode;
+    if (mode) monitorMode = {mode->redBits, mode->greenBits, mode->blueBits};
+    const WindowPlan plan = planWindow(gAppSettings, mode ? &monitorMode : nullptr);
+    if (!plan.notice.empty()) std::cout << plan.notice << std::endl;
+    for (const WindowHint& hint : plan.hints) glfwWindowHint(hint.hint, hint.value);
+    if (!plan.onMonitor) monitor = nullptr;
     gWindow = glfwCreateWindow(gAppSettings.windowWidth, gAppSettings.windowHeight, "CliffHop", monitor, nullptr);
     if (!gWindow) {
         glfwTerminate();
@@ -76,6 +81,10 @@ bool createWindow() {
     }
     glfwMakeContextCurrent(gWindow);
     glfwSetInputMode(gWindow, GLFW_CURSOR, GLFW_CURSOR_DISABLED);
+    // Keys and the button are polled once per frame; sticky state keeps a press that was
+    // released again before the poll, which a slow frame would otherwise miss.
+    glfwSetInputMode(gWindow, GLFW_STICKY_KEYS, GLFW_TRUE);
+    glfwSetInputMode(gWindow, GLFW_STICKY_MOUSE_BUTTONS, GLFW_TRUE);
     gMouseLook.lastX = static_cast<float>(gAppSettings.windowWidth * 0.5);
     gMouseLook.lastY = static_cast<float>(gAppSettings.windowHeight * 0.5);
     glfwSetCursorPosCallback(gWindow, onCursorMoved);
@@ -92,7 +101,7 @@ void initGame() {
     createSunLight();
     loadShaderSet();
     buildLevel();
-    createEffects();
+    if (!createEffects()) fatal("Failed to create the render targets of the effects. Terminating...");
     setGlDefaults();
 }
 
@@ -131,6 +140,8 @@ int runGame(int argc, const char* const* argv) {
     if (!createWindow()) fatal("Failed to create GLFW window. Terminating...");
     glewExperimental = GL_TRUE;
     if (glewInit() != GLEW_OK) fatal("Failed to initialize GLEW. Terminating...");
+    const std::string tooLarge = checkWindowSize(gAppSettings.windowWidth, gAppSettings.windowHeight, glSizeLimits());
+    if (!tooLarge.empty()) fatal(tooLarge.c_str());
     if (!initAudio()) fatal("ERROR: Could not initialise irrKlang");
     initGame();
     gFrameTimer.currentTime = glfwGetTime();

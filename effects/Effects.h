@@ -17,6 +17,7 @@ struct Effects {
 extern Effects gEffects;
 
 // Shadow map, bloom, motion blur and depth of field, in that order (the last two read bloom's).
-void createEffects();
+// False when one of their render targets could not be allocated; the game cannot run then.
+bool createEffects();
 // Shadow map released (if set up) and freed, bloom released and freed, motion blur freed.
 void releaseEffects();

@@ -7,6 +7,8 @@
 
 namespace {
 
+int failedTargets = 0;
+
 GLuint nearestSampler() {
     static GLuint sampler = 0;
     if (sampler == 0 || glIsSampler(sampler) != GL_TRUE) {
@@ -27,6 +29,11 @@ GLuint makeTexture(const TextureDesc& desc) {
     glBindTexture(GL_TEXTURE_2D, texture);
     glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(desc.internalFormat), desc.width, desc.height, 0,
                  desc.format, desc.type, nullptr);
+    GLint allocatedWidth = 0;
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &allocatedWidth);
+    if (allocatedWidth != desc.width) {
+        ++failedTargets;
+    }
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, static_cast<GLint>(desc.filter));
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, static_cast<GLint>(desc.filter));
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, static_cast<GLint>(desc.wrap));
@@ -61,13 +68,17 @@ GLuint makeFramebuffer(const FramebufferDesc& desc) {
     } else if (colorCount > 1) {
         glDrawBuffers(colorCount, drawBuffers);
     }
-    if (!desc.incompleteMessage.empty() &&
-        glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
-        std::cout << desc.incompleteMessage << std::endl;
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+        ++failedTargets;
+        if (!desc.incompleteMessage.empty()) {
+            std::cout << desc.incompleteMessage << std::endl;
+        }
     }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     return framebuffer;
 }
+
+int renderTargetFailures() { return failedTargets; }
 
 FullWindowPass::FullWindowPass()
     : blendWasOn_(glIsEnabled(GL_BLEND) == GL_TRUE), depthTestWasOn_(glIsEnabled(GL_DEPTH_TEST) == GL_TRUE) {

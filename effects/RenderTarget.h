@@ -33,6 +33,10 @@ GLuint makeTexture(const TextureDesc& desc);
 // none when there is none). The default framebuffer is bound again when it returns.
 GLuint makeFramebuffer(const FramebufferDesc& desc);
 
+// How many of the targets made so far could not be allocated: a texture whose level 0 did not get
+// the size asked for, or a framebuffer that is not complete. Start-up compares it before and after.
+int renderTargetFailures();
+
 // Blending and depth testing off for the lifetime of the object, each back on afterwards if it
 // was on. The full-window passes write opaque colour over every pixel of their target, so
 // blending would only add a read of every pixel, and the depth test (on the window's multisampled
