@@ -1,4 +1,5 @@
-// Effects play at half volume; the music keeps the engine's default.
+// The game's sound layer: one engine, the looping music and the two grip effects, each started
+// and forgotten. Effects play at half volume; the music keeps the engine's default.
 #include "app/Audio.h"
 
 #include "app/SoundEngine.h"
@@ -18,8 +19,10 @@ SoundSource* gripRelease = nullptr;
 
 }  // namespace
 
-bool initAudio() {
-    engine = SoundEngine::create();
+bool initAudio() { return initAudioWith(SoundEngine::create()); }
+
+bool initAudioWith(SoundEngine* soundEngine) {
+    engine = soundEngine;
     if (!engine) return false;
     std::cout << "loading music" << std::endl;
     music = engine->loadSource(kMusicPath);

@@ -8,7 +8,12 @@ extern const std::string kMusicPath;
 extern const std::string kGripHitPath;
 extern const std::string kGripReleasePath;
 
+class SoundEngine;
+
 bool initAudio();  // engine and all three sounds loaded
+// The same steps on a given engine, which the sound layer keeps until releaseAudio (also after a
+// failure, as the fatal start-up path releases nothing); a null engine fails at once, silently.
+bool initAudioWith(SoundEngine* engine);
 void startMusic();
 void playGripHit();
 void playGripRelease();

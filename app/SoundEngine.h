@@ -1,17 +1,15 @@
-// A small sound engine over SDL2_mixer: load sources fully into memory, give each a default
-// volume, play them in two dimensions once or looped. The engine owns its sources; drop()
-// stops everything and frees the engine and its sources.
+// The sound engine the game talks to: load sources fully into memory, give each a default volume,
+// play them in two dimensions once or looped, drop the engine with its sources. create() makes
+// the game's engine over SDL2_mixer; tests put an engine of their own behind the same interface.
 #pragma once
 
-#include <memory>
 #include <string>
-#include <vector>
 
 struct Mix_Chunk;
 
 class SoundSource {
 public:
-    explicit SoundSource(Mix_Chunk* chunk);
+    explicit SoundSource(Mix_Chunk* chunk);  // takes the chunk; null for a source that plays nothing
     ~SoundSource();
     SoundSource(const SoundSource&) = delete;
     SoundSource& operator=(const SoundSource&) = delete;
@@ -30,14 +28,14 @@ public:
     // Opens the default audio device; null when there is none.
     static SoundEngine* create();
 
-    // Loads and decodes the whole file; null when it cannot be read or decoded.
-    SoundSource* loadSource(const std::string& path);
+    // Loads and decodes the whole file; null when it cannot be read or decoded. The engine keeps it.
+    virtual SoundSource* loadSource(const std::string& path) = 0;
     // Starts the source and forgets it; no handle is kept.
-    void play2D(SoundSource* source, bool looped);
-    void drop();
+    virtual void play2D(SoundSource* source, bool looped) = 0;
+    // Stops everything and frees the engine and its sources.
+    virtual void drop() = 0;
 
-private:
+protected:
     SoundEngine() = default;
-    ~SoundEngine();
-    std::vector<std::unique_ptr<SoundSource>> sources_;
+    virtual ~SoundEngine() = default;
 };
