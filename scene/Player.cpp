@@ -25,13 +25,14 @@ Player::~Player() {
 void Player::update(double deltaTime) {
     deltaTime_ = deltaTime;
     updateAimTarget();
-    if (!movementEnabled_) return;
     const float f = static_cast<float>(deltaTime_);
+    // Frozen, or a frame in which no time passed: the player stays exactly as it was, velocities
+    // and a waiting reset included.
+    if (!movementEnabled_ || !(f > 0.0f)) return;
     velocity_ = velocity_ + gravity_ * f;
     move((velocity_ + previousVelocity_) * 0.5f);
     previousVelocity_ = velocity_;
-    // A zero-length frame covers no distance; keep the velocity rather than divide by zero.
-    if (f > 0.0f) velocity_ = (position_ - lastPosition_) / f;
+    velocity_ = (position_ - lastPosition_) / f;
     lastPosition_ = position_;
     if (resetMotionRequested_) {
         resetMotion();
