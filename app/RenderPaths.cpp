@@ -35,7 +35,9 @@ void drawScene() {
             camera = shader->camera;
             viewProjection = camera->projection * camera->viewMatrix();
         }
-        if (!shader || !shader->camera || mayBeInView(*object, viewProjection)) object->draw(false);
+        // The crosshair's program places it on the screen directly, without the camera.
+        const bool onScreen = shader == gShaderSet.simpleTransparent;
+        if (onScreen || !shader || !shader->camera || mayBeInView(*object, viewProjection)) object->draw(false);
     }
     if (gSceneHandles.sunBody) gSceneHandles.sunBody->draw();
     drawOverlay();

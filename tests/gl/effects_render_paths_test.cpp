@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/AppSettings.h"
 #include "app/FrameStep.h"
 #include "app/RenderPaths.h"
 #include "effects/Bloom.h"
@@ -20,7 +21,9 @@
 #include "game/Controls.h"
 #include "game/Level.h"
 #include "game/World.h"
+#include "render/Camera.h"
 #include "render/DirectionalLight.h"
+#include "render/Model.h"
 #include "render/RenderComponent.h"
 #include "render/ShaderSet.h"
 #include "scene/CelestialBody.h"
@@ -300,4 +303,53 @@ TEST_F(RenderPathTest, TheDepthPassHidesTheSunAndLeavesTheWindowBound) {
     glGetIntegerv(GL_VIEWPORT, viewport);
     EXPECT_EQ(viewport[2], kW);
     EXPECT_EQ(viewport[3], kH);
+}
+
+// Objects whose model lies wholly outside a pass's view are left out of that pass: behind the
+// camera in the scene, outside the sun's box in the depth pass. The crosshair's program puts it
+// on the screen without the camera, so it is drawn wherever its matrix would place it.
+TEST_F(RenderPathTest, ObjectsOutsideAPassViewAreLeftOutButTheCrosshairIsAlwaysDrawn) {
+    Camera camera(static_cast<float>(kW), static_cast<float>(kH), makeProjection(kW, kH));
+    camera.position = glm::vec3(0.0f);
+    blockShader_.camera = &camera;
+    Shader crosshairShader{"crosshair's own"};
+    crosshairShader.camera = &camera;
+    gShaderSet.simpleTransparent = &crosshairShader;
+    auto withUnitBox = [](GameObject& object) {
+        testing::internal::CaptureStdout();  // the empty path's import error
+        Model* model = new Model("", object.getRenderComponent());
+        testing::internal::GetCapturedStdout();
+        model->boundsMin = glm::vec3(-1.0f);
+        model->boundsMax = glm::vec3(1.0f);
+        model->hasBounds = true;
+        object.getRenderComponent()->model = model;
+    };
+    withUnitBox(*block_);  // at the origin: in both views
+    GameObject behind(&blockShader_, "behind", "");
+    behind.setRenderComponent(new RecordingComponent(&behind, 0.5f, 0));
+    withUnitBox(behind);
+    behind.translate(glm::vec3(0.0f, 0.0f, 100.0f));  // behind the camera, inside the sun's box
+    GameObject aside(&blockShader_, "aside", "");
+    aside.setRenderComponent(new RecordingComponent(&aside, 0.5f, 0));
+    withUnitBox(aside);
+    aside.translate(glm::vec3(0.0f, 0.0f, -3000.0f));  // beyond both views
+    GameObject crosshair(&crosshairShader, "crosshair", "");
+    crosshair.setRenderComponent(new RecordingComponent(&crosshair, 0.5f, 0));
+    withUnitBox(crosshair);
+    crosshair.translate(glm::vec3(0.0f, 0.0f, 100.0f));  // behind the camera, were it placed by it
+    world_.objects_ = {block_.get(), &behind, &aside, &crosshair};
+    gRenderToggles.bloomEnabled = false;
+
+    renderFrame();
+
+    std::vector<std::string> seen;
+    for (const Draw& d : draws) {
+        seen.push_back(d.object + (d.framebuffer == gEffects.shadowMap->depthMapFBO_ ? "/shadow map" : "/window"));
+    }
+    const std::vector<std::string> expected = {"block/shadow map", "behind/shadow map", "crosshair/shadow map",
+                                               "block/window",
+                                               "crosshair/window", "sun/window"};
+    EXPECT_EQ(seen, expected);
+    world_.objects_.clear();
+    blockShader_.camera = nullptr;
 }

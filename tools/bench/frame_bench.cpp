@@ -9,12 +9,14 @@
 // cheapest blur of the same shape (one unfiltered read per pass, the floor), and the lit scene
 // without shadows straight into the 4x multisampled window.
 // Usage: frame_bench [width height [frames [warmup [rounds]]]] [--tsv] [--passes] [--shots DIR]
-//        [--callgrind] [--only SLUG[,SLUG...]]
+//        [--callgrind] [--only SLUG[,SLUG...]] [--view start|play] [--pictures DIR]
 // Run from the folder holding cliffhop/. --tsv adds tab-separated lines for tools/benchmark.sh;
 // --callgrind (under valgrind --tool=callgrind) dumps the instruction count of each path's frames,
 // named by the path, which does not depend on the machine's load. --only keeps the paths whose
 // short names are listed (default, bloom, motion-blur, bloom-off, shadow-map, wireframe,
 // reference-plain-lit, reference-bilinear-blur, reference-naive-blur, reference-one-read).
+// --view play measures a moment of play instead of the start; --pictures saves the README's
+// pictures (tools/make-pictures.sh) instead of timing.
 #include "app/AppSettings.h"
 #include "app/Audio.h"
 #include "app/FrameStep.h"
@@ -110,6 +112,7 @@ struct Options {
     std::string shots;
     std::string only;  // comma-separated path slugs; empty: every path
     std::string view = "start";  // start or play
+    std::string pictures;        // folder for the README's pictures; no timing when set
 };
 
 Options parseOptions(int argc, char** argv) {
@@ -126,6 +129,8 @@ Options parseOptions(int argc, char** argv) {
             o.only = argv[++i];
         } else if (std::strcmp(argv[i], "--shots") == 0 && i + 1 < argc) {
             o.shots = argv[++i];
+        } else if (std::strcmp(argv[i], "--pictures") == 0 && i + 1 < argc) {
+            o.pictures = argv[++i];
         } else if (std::strcmp(argv[i], "--view") == 0 && i + 1 < argc) {
             o.view = argv[++i];
         } else {
@@ -397,7 +402,8 @@ void printPassBreakdown(int frames, bool tsv) {
 bool enterPlayView() {
     constexpr double kStep = 1.0 / 60.0;
     constexpr int kGrips = 5;
-    constexpr double kIntoTheSwing = 0.6;  // seconds after the grip
+    constexpr double kIntoTheSwing = 0.3;  // seconds after the grip
+    constexpr float kHighInTheSwing = 0.0f;  // the handles hang 50 to 80 units up
     ScriptedControlsIO controls;
     Autopilot pilot;
     double heldFor = 0.0;
@@ -415,18 +421,11 @@ bool enterPlayView() {
         if (checkGameOver()) return false;
         const bool holding = gSceneHandles.player->ropeAttached_;
         heldFor = holding ? heldFor + kStep : 0.0;
-        if (controls.gripHits >= kGrips && holding && heldFor >= kIntoTheSwing) {
-            // Look at the next handle but one ahead, over the one the player may take next.
-            const glm::vec3 p = gSceneHandles.player->getPosition();
-            const AutopilotView view = observeGame(kStep);
-            std::vector<glm::vec3> ahead;
-            for (const glm::vec3& h : view.handles) {
-                if (h.z < p.z - 100.0f) ahead.push_back(h);
-            }
-            std::sort(ahead.begin(), ahead.end(), [](const glm::vec3& a, const glm::vec3& b) { return a.z > b.z; });
-            if (ahead.size() < 2) return false;
+        const glm::vec3 p = gSceneHandles.player->getPosition();
+        if (controls.gripHits >= kGrips && holding && heldFor >= kIntoTheSwing && p.y > kHighInTheSwing) {
+            // Look down the middle of the canyon, a little below the player's height.
             Camera& camera = *gWorld->camera_;
-            const glm::vec3 d = glm::normalize(ahead[1] - camera.position);
+            const glm::vec3 d = glm::normalize(glm::vec3(0.0f, p.y - 60.0f, p.z - 400.0f) - camera.position);
             camera.yaw = glm::degrees(std::atan2(d.z, d.x));
             camera.pitch = glm::degrees(std::asin(d.y));
             camera.updateVectors();
@@ -434,6 +433,52 @@ bool enterPlayView() {
         }
     }
     return false;
+}
+
+// The README's pictures, each a frame of the real pipeline at the view: every render path with
+// the player held still, motion blur over five frames of a swing at 10 frames a second (the game
+// on software GL), and last the game-over screen after letting go and falling to the floor.
+bool savePictures(const std::vector<RenderPath>& paths, const std::string& folder, int width, int height) {
+    Player& player = *gSceneHandles.player;
+    for (const RenderPath& path : paths) {
+        gRenderToggles = RenderToggles{};
+        path.set(gRenderToggles);
+        glPolygonMode(GL_FRONT_AND_BACK, gRenderToggles.wireframe ? GL_LINE : GL_FILL);
+        const bool moving = gRenderToggles.postEffectMode == 1 && !gRenderToggles.wireframe;
+        player.movementEnabled_ = moving;
+        for (int i = 0; i < 5; ++i) {
+            if (moving) {
+                gFrameTimer.deltaTime = 0.1;
+                updateScene(0.1);
+                renderFrame();
+            } else {
+                frame(path);
+            }
+            if (i < 4) finishFrame();
+        }
+        glFinish();
+        if (!savePicture(folder + "/" + path.slug + ".png", width, height)) return false;
+        finishFrame();
+        player.movementEnabled_ = false;
+    }
+    glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+    gRenderToggles = RenderToggles{};
+    player.movementEnabled_ = true;
+    ScriptedControlsIO letGo;
+    for (int i = 0; i < 60 * 30 && !gGameStatus.gameOver; ++i) {
+        gFrameTimer.deltaTime = 1.0 / 60.0;
+        processInput(letGo);
+        updateScene(1.0 / 60.0);
+        checkGameOver();
+    }
+    if (!gGameStatus.gameOver) return false;
+    const RenderPath lost{"game over", "game-over", [](RenderToggles&) {}, nullptr};
+    for (int i = 0; i < 3; ++i) {
+        frame(lost);
+        if (i < 2) finishFrame();
+    }
+    glFinish();
+    return savePicture(folder + "/game-over.png", width, height);
 }
 
 }  // namespace
@@ -587,6 +632,17 @@ int main(int argc, char** argv) {
         std::vector<double> roundMedians;
     };
     std::vector<Samples> samples(paths.size());
+    if (!options.pictures.empty()) {
+        const bool saved = savePictures(paths, options.pictures, width, height);
+        if (!saved) std::fprintf(stderr, "could not make the pictures in %s\n", options.pictures.c_str());
+        naiveBlur.reset();
+        bilinearBlur.reset();
+        oneRead.reset();
+        glDeleteSamplers(1, &nearest);
+        SilentCout silent;
+        shutdown();
+        return saved ? 0 : 1;
+    }
     if (options.callgrind) {
         for (const RenderPath& path : paths) {
             gRenderToggles = RenderToggles{};
