@@ -1,0 +1,77 @@
+# Presses far shorter than a frame of software GL are not lost: ten taps of about 5 ms on F2,
+# each further apart than the key's cooldown, give ten key lines; three clicks of about 5 ms
+# while a handle is aimed at give three grips and three releases.
+here=$(dirname "$0")
+source "$here/lib.sh"
+start_display
+
+ORANGE='r>0.7 && g>0.35 && g<0.8 && b<0.4'
+CENTRE=240x200+280+200   # around the aim box of the 800 x 600 window
+
+count_lines() {
+    grep -cxF -- "$1" "$WORK/out"
+}
+
+# Waits until the line was printed the given number of times, then a little longer, and fails
+# unless the count is exactly that.
+expect_count() {
+    local line=$1 expected=$2 timeout=${3:-60}
+    local waited=0
+    while [ "$(count_lines "$line")" -lt "$expected" ]; do
+        kill -0 "$GAME_PID" 2>/dev/null || fail "the game ended"
+        sleep 0.2
+        waited=$((waited + 1))
+        [ $waited -ge $((timeout * 5)) ] && fail "'$line' printed $(count_lines "$line") times, expected $expected"
+    done
+    sleep 2
+    [ "$(count_lines "$line")" -eq "$expected" ] || fail "'$line' printed $(count_lines "$line") times, expected $expected"
+}
+
+tap() {
+    xdotool keydown "$1"
+    sleep 0.005
+    xdotool keyup "$1"
+}
+
+click() {
+    xdotool mousedown 1
+    sleep 0.005
+    xdotool mouseup 1
+}
+
+start_game
+wait_for_line "game running" 180
+focus_window
+
+for i in $(seq 1 10); do
+    tap F2
+    sleep 1.5  # three times the cooldown: frames of 0.1 to 0.2 s cannot merge two taps
+done
+expect_count "F2 key pressed." 10
+[ "$(count_lines "Showing FPS")" -eq 5 ] && [ "$(count_lines "Hiding FPS")" -eq 5 ] || fail "F2 did not alternate"
+
+# Freeze, restart, and aim at the first right handle as the gameplay test does.
+hold_until_line Shift_L "Player movement frozen"
+hold_until_line BackSpace "BACKSPACE key pressed. GAME RESTARTING"
+sleep 1.5
+xdotool mousemove_relative -- 1 1
+sleep 0.5
+xdotool mousemove_relative -- 75 67
+sleep 2
+screenshot "$WORK/aimed.png"; keep_picture "$WORK/aimed.png"
+check "$(region_fraction "$WORK/aimed.png" "$CENTRE" "$ORANGE") > 0.005" "the aimed handle is orange"
+[ "$(count_lines "handle gripped")" -eq 0 ] || fail "a grip before the click"
+
+for i in 1 2 3; do
+    click
+    sleep 1.5
+done
+expect_count "handle gripped" 3
+expect_count "handle released" 3
+# Each grip is let go before the next one.
+[ "$(grep -xE 'handle (gripped|released)' "$WORK/out" | uniq | wc -l)" -eq 6 ] || fail "grips and releases do not alternate"
+
+hold_until_exit Escape
+wait_exit 0
+grep -q "GL ERROR DETECTED" "$WORK/out" && fail "GL errors were reported"
+echo "PASS"
