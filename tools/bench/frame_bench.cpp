@@ -404,6 +404,8 @@ bool enterPlayView() {
     constexpr int kGrips = 5;
     constexpr double kIntoTheSwing = 0.3;  // seconds after the grip
     constexpr float kHighInTheSwing = 0.0f;  // the handles hang 50 to 80 units up
+    // The window's own cursor would turn the camera at every event poll; the autopilot turns it.
+    glfwSetCursorPosCallback(gWindow, nullptr);
     ScriptedControlsIO controls;
     Autopilot pilot;
     double heldFor = 0.0;
@@ -423,9 +425,9 @@ bool enterPlayView() {
         heldFor = holding ? heldFor + kStep : 0.0;
         const glm::vec3 p = gSceneHandles.player->getPosition();
         if (controls.gripHits >= kGrips && holding && heldFor >= kIntoTheSwing && p.y > kHighInTheSwing) {
-            // Look down the middle of the canyon, a little below the player's height.
+            // Look down the middle of the canyon, level with the player.
             Camera& camera = *gWorld->camera_;
-            const glm::vec3 d = glm::normalize(glm::vec3(0.0f, p.y - 60.0f, p.z - 400.0f) - camera.position);
+            const glm::vec3 d = glm::normalize(glm::vec3(0.0f, p.y - 20.0f, p.z - 500.0f) - camera.position);
             camera.yaw = glm::degrees(std::atan2(d.z, d.x));
             camera.pitch = glm::degrees(std::asin(d.y));
             camera.updateVectors();
