@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# Runs every benchmark and prints one table: the start-up stages, the frame time of every render
-# path at 800 x 600 and 1280 x 720, instruction counts per frame (callgrind; they do not depend on
-# the machine's load), and the CPU cost of one game update. Times are the median over the runs
-# with the lowest and highest run beside it. Usage: tools/benchmark.sh [runs]   (default 3)
+# Runs every benchmark and prints its tables: the start-up stages; the frame time of every render
+# path at 800 x 600 and 1280 x 720 at the start view (the player held still where a new player
+# first sees the level) and at 800 x 600 at a moment of play (the autopilot's fifth swing);
+# instruction counts per frame (callgrind; they do not depend on the machine's load); the CPU cost
+# of one game update. Times are medians over the runs with the lowest and highest run beside them.
+# Usage: tools/benchmark.sh [runs]   (default 3)
 # Builds frame_bench and update_bench (Release) into $CLIFFHOP_BUILD_DIR (default build/); runs
 # under xvfb-run when there is no display; CLIFFHOP_BENCH_CALLGRIND=0 skips the instruction counts.
 set -euo pipefail
@@ -64,6 +66,11 @@ for size in "800 600" "1280 720"; do
         passes=""
         [ "$tag" = 800x600 ] && passes=--passes
         with_display "$build/tools/frame_bench" $size $frames $warmup $rounds --tsv $passes > "$work/$tag-$run.txt"
+        if [ "$tag" = 800x600 ]; then
+            with_display "$build/tools/frame_bench" $size $frames $warmup $rounds --tsv --view play \
+                --only default,bloom,motion-blur,bloom-off,shadow-map,wireframe > "$work/play-$run.txt"
+            awk -F'\t' '$1 == "path"' "$work/play-$run.txt" >> "$work/800x600-play.tsv"
+        fi
         awk -F'\t' '$1 == "stage" || $1 == "path" || $1 == "pass" || $1 == "info"' "$work/$tag-$run.txt" >> "$work/$tag.tsv"
     done
     [ -n "$renderer" ] || renderer=$(awk -F'\t' '$1 == "info" && !seen[$2]++ { printf "%s%s", sep, $3; sep = ", " }' "$work/$tag.tsv")
@@ -81,9 +88,13 @@ echo "| stage | ms | range | CPU ms |"
 echo "|---|---:|---:|---:|"
 table_rows stage 3 4 "%.0f" < "$work/800x600.tsv"
 
-for tag in 800x600 1280x720; do
+for tag in 800x600 1280x720 800x600-play; do
     echo
-    echo "Frame time at ${tag/x/ x } (ms: median of the runs' medians, lowest-highest run; p90 and CPU ms medians)"
+    if [ "$tag" = 800x600-play ]; then
+        echo "Frame time at 800 x 600 at a moment of play (the autopilot's fifth swing, looking down the canyon)"
+    else
+        echo "Frame time at ${tag/x/ x }, the start view (ms: median of the runs' medians, lowest-highest run; p90 and CPU ms medians)"
+    fi
     echo
     echo "| render path | median ms | range | p90 ms | CPU ms | fps |"
     echo "|---|---:|---:|---:|---:|---:|"
