@@ -121,13 +121,17 @@ bool Simulation::step(const FrameInput& input) {
     gFrameTimer.currentTime = static_cast<double>(frames_) * frameTime_;
     gFrameTimer.deltaTime = frameTime_;
     gFrameTimer.fps = 1.0 / frameTime_;
+    return stepGame(input, controls_, frameTime_);
+}
+
+bool stepGame(const FrameInput& input, ScriptedControlsIO& controls, double frameTime) {
     if (input.moveCursor) {
         applyCursorMove(*gWorld->camera_, gMouseLook, gMouseLook.lastX + static_cast<double>(input.cursorDx),
                         gMouseLook.lastY + static_cast<double>(input.cursorDy));
     }
-    controls_.leftButton = input.leftButton;
-    processInput(controls_);
-    updateScene(frameTime_);
+    controls.leftButton = input.leftButton;
+    processInput(controls);
+    updateScene(frameTime);
     return checkGameOver();
 }
 

@@ -40,6 +40,11 @@ struct FrameInput {
     bool leftButton = false;
 };
 
+// One frame's input applied to the running game in the frame loop's order: the cursor move (as the
+// cursor callback makes it), processInput with the left button, updateScene and the game-over
+// test. The caller advances the clock. Returns the game-over state after the frame.
+bool stepGame(const FrameInput& input, ScriptedControlsIO& controls, double frameTime);
+
 class Simulation {
 public:
     // frameTime in seconds; the window size fixes the aim box and the projection.

@@ -412,15 +412,7 @@ bool enterPlayView() {
     for (int frameIndex = 0; frameIndex < 60 * 120; ++frameIndex) {
         gFrameTimer.deltaTime = kStep;
         gFrameTimer.fps = 1.0 / kStep;
-        const FrameInput input = pilot.decide(observeGame(kStep));
-        if (input.moveCursor) {
-            applyCursorMove(*gWorld->camera_, gMouseLook, gMouseLook.lastX + static_cast<double>(input.cursorDx),
-                            gMouseLook.lastY + static_cast<double>(input.cursorDy));
-        }
-        controls.leftButton = input.leftButton;
-        processInput(controls);
-        updateScene(kStep);
-        if (checkGameOver()) return false;
+        if (stepGame(pilot.decide(observeGame(kStep)), controls, kStep)) return false;
         const bool holding = gSceneHandles.player->ropeAttached_;
         heldFor = holding ? heldFor + kStep : 0.0;
         const glm::vec3 p = gSceneHandles.player->getPosition();
@@ -634,15 +626,18 @@ int main(int argc, char** argv) {
         std::vector<double> roundMedians;
     };
     std::vector<Samples> samples(paths.size());
-    if (!options.pictures.empty()) {
-        const bool saved = savePictures(paths, options.pictures, width, height);
-        if (!saved) std::fprintf(stderr, "could not make the pictures in %s\n", options.pictures.c_str());
+    auto releaseAll = [&]() {
         naiveBlur.reset();
         bilinearBlur.reset();
         oneRead.reset();
         glDeleteSamplers(1, &nearest);
         SilentCout silent;
         shutdown();
+    };
+    if (!options.pictures.empty()) {
+        const bool saved = savePictures(paths, options.pictures, width, height);
+        if (!saved) std::fprintf(stderr, "could not make the pictures in %s\n", options.pictures.c_str());
+        releaseAll();
         return saved ? 0 : 1;
     }
     if (options.callgrind) {
@@ -665,12 +660,7 @@ int main(int argc, char** argv) {
         }
         glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
         std::printf("\ninstruction counts of %d frames per path dumped by callgrind\n", options.frames);
-        naiveBlur.reset();
-        bilinearBlur.reset();
-        oneRead.reset();
-        glDeleteSamplers(1, &nearest);
-        SilentCout silent;
-        shutdown();
+        releaseAll();
         return 0;
     }
     for (int round = 0; round < options.rounds; ++round) {
@@ -723,12 +713,6 @@ int main(int argc, char** argv) {
 
     const GLenum error = glGetError();
     if (error != GL_NO_ERROR) std::printf("GL error 0x%x after the run\n", error);
-    naiveBlur.reset();
-    oneRead.reset();
-    glDeleteSamplers(1, &nearest);
-    {
-        SilentCout silent;
-        shutdown();
-    }
+    releaseAll();
     return 0;
 }
