@@ -55,6 +55,9 @@ private:
 }  // namespace
 
 SoundEngine* SoundEngine::create() {
+    // SDL would otherwise turn Ctrl+C and SIGTERM into a quit event that the game never reads,
+    // and the game could not be stopped from its console.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return nullptr;
     Mix_Init(MIX_INIT_MP3);
     if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 2048) != 0) {
