@@ -1,5 +1,5 @@
 # The no-argument run greets, starts, and quits with ESC (and, in a second run, END) with
-# "game terminated." and status 0; the 1024 x 768 run opens a window of that size.
+# the teardown's lines and status 0; SIGTERM ends it; the 1024 x 768 run opens a window of that size.
 here=$(dirname "$0")
 source "$here/lib.sh"
 start_display
@@ -15,9 +15,19 @@ for key in Escape End; do
     cmp -s "$WORK/head" "$WORK/expected" || fail "greeting lines differ"
     grep -qxF "will now initialise game. please hold on..." "$WORK/out" || fail "no init line"
     grep -qxF "game world created" "$WORK/out" || fail "no world line"
-    [ "$(tail -n 2 "$WORK/out")" = "$(printf '\ngame terminated.')" ] || fail "last lines are not the termination"
+    # Teardown: bloom releases its targets (its one line) before the window system goes, then the
+    # final message after an empty line.
+    [ "$(tail -n 3 "$WORK/out")" = "$(printf 'Bloom destuctor was called\n\ngame terminated.')" ] ||
+        fail "last lines are not the teardown's"
     ! grep -q "GL ERROR DETECTED" "$WORK/out" || fail "GL errors were reported"
 done
+
+# A termination signal ends the game (SIGTERM here: a background job of a script ignores SIGINT,
+# which the sound library would otherwise catch in the same way).
+start_game
+wait_for_line "game running" 120
+kill -TERM "$GAME_PID"
+wait_exit 143 60
 
 start_game 1024 768
 wait_for_line "game running" 120
