@@ -1,5 +1,6 @@
 # The no-argument run greets, starts, and quits with ESC (and, in a second run, END) with
-# the teardown's lines and status 0; SIGTERM ends it; the 1024 x 768 run opens a window of that size.
+# the teardown's lines and status 0; SIGTERM ends it; full screen covers the monitor; the
+# 1024 x 768 run opens a window of that size.
 here=$(dirname "$0")
 source "$here/lib.sh"
 start_display
@@ -28,6 +29,26 @@ start_game
 wait_for_line "game running" 120
 kill -TERM "$GAME_PID"
 wait_exit 143 60
+
+# Full screen takes the whole monitor of the display (1280 x 1024), at its origin; a flag of 2
+# means window mode.
+for flag in 1 2; do
+    start_game 800 600 "$flag"
+    wait_for_line "game running" 120
+    focus_window
+    geometry=$(xwininfo -id "$WINDOW" | awk '/Absolute upper-left X:/{x=$4} /Absolute upper-left Y:/{y=$4}
+        /Width:/{w=$2} /Height:/{h=$2} END{print w "x" h "+" x "+" y}')
+    if [ "$flag" = 1 ]; then
+        [ "$(head -n 1 "$WORK/out")" = "going fullscreen" ] || fail "no fullscreen line"
+        [ "$geometry" = "1280x1024+0+0" ] || fail "fullscreen window is $geometry"
+        grep -q "fullscreen is not available" "$WORK/out" && fail "fullscreen reported as not available"
+    else
+        [ "$(head -n 1 "$WORK/out")" = "window mode" ] || fail "no window mode line"
+        [ "${geometry%%+*}" = "800x600" ] || fail "window is $geometry, expected 800x600"
+    fi
+    hold_until_exit Escape
+    wait_exit 0
+done
 
 start_game 1024 768
 wait_for_line "game running" 120
