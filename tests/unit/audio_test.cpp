@@ -126,7 +126,9 @@ TEST(Audio, NoEngineFailsSilently) {
 // The game's engine, on SDL's silent output so no sound device is needed.
 TEST(MixerEngine, HalfVolumeIsHalfTheMixersFullVolume) {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
-    SoundEngine* engine = SoundEngine::create();
+    const std::unique_ptr<SoundEngine, void (*)(SoundEngine*)> owner(SoundEngine::create(),
+                                                                      [](SoundEngine* e) { e->drop(); });
+    SoundEngine* engine = owner.get();
     ASSERT_NE(engine, nullptr);
     SoundSource* hit = engine->loadSource(kHit);
     SoundSource* music = engine->loadSource(kMusic);
@@ -138,7 +140,6 @@ TEST(MixerEngine, HalfVolumeIsHalfTheMixersFullVolume) {
     EXPECT_EQ(hit->getDefaultVolume(), 0.5f);
     EXPECT_EQ(engine->loadSource("cliffhop/sound/no-such-file.wav"), nullptr);
     EXPECT_EQ(engine->loadSource("cliffhop/fonts/Roboto-Black.ttf"), nullptr) << "a file that is no sound";
-    engine->drop();
 }
 
 }  // namespace
