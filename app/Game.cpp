@@ -39,15 +39,8 @@ public:
     bool isLeftButtonDown() const override {
         return glfwGetMouseButton(gWindow, GLFW_MOUSE_BUTTON_LEFT) == GLFW_PRESS;
     }
-    // Each grip and release is also reported on the console, as every other action of the controls.
-    void playGripHit() override {
-        std::cout << "handle gripped" << std::endl;
-        ::playGripHit();
-    }
-    void playGripRelease() override {
-        std::cout << "handle released" << std::endl;
-        ::playGripRelease();
-    }
+    void playGripHit() override { ::playGripHit(); }
+    void playGripRelease() override { ::playGripRelease(); }
     void setPolygonMode(bool wireframe) override { glPolygonMode(GL_FRONT_AND_BACK, wireframe ? GL_LINE : GL_FILL); }
     void applySamplingQuality() override { ::applySamplingQuality(); }
     void applyMipmapMode() override { ::applyMipmapMode(); }

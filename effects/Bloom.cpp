@@ -18,6 +18,7 @@ Bloom::Bloom()
       sceneShader_(gShaderSet.phongShadowBloom),
       blurShader_(gShaderSet.gaussBlurBloom),
       combineShader_(gShaderSet.bloomCombine) {
+    const int failuresBefore = renderTargetFailures();
     TextureDesc hdrDesc;
     hdrDesc.width = width_;
     hdrDesc.height = height_;
@@ -37,6 +38,17 @@ Bloom::Bloom()
     hdrTarget.depthTexture = depthBufferHdr_;
     hdrTarget.incompleteMessage = "Framebuffer FBOhdr_ NOT complete!";
     FBOhdr_ = makeFramebuffer(hdrTarget);
+    // Without the scene target the start-up ends; the other targets would only ask for more of
+    // the memory that was missing (at a window size near the limits, gigabytes). What was made
+    // is given back, so the object holds nothing.
+    if (renderTargetFailures() != failuresBefore) {
+        glDeleteFramebuffers(1, &FBOhdr_);
+        glDeleteTextures(2, colorBuffersHdr_);
+        glDeleteTextures(1, &depthBufferHdr_);
+        FBOhdr_ = 0;
+        colorBuffersHdr_[0] = colorBuffersHdr_[1] = depthBufferHdr_ = 0;
+        return;
+    }
 
     for (int i = 0; i < 2; ++i) {
         colorBuffersOutput_[i] = makeTexture(hdrDesc);

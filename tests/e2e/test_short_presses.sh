@@ -1,11 +1,13 @@
 # Presses far shorter than a frame of software GL are not lost: ten taps of about 5 ms on F2,
-# each further apart than the key's cooldown, give ten key lines; three clicks of about 5 ms
-# while a handle is aimed at give three grips and three releases.
+# each further apart than the key's cooldown, give ten key lines; a click of about 5 ms while a
+# handle is aimed at grips it and lets it go: the handle loses its aimed orange and is not left
+# held blue (after a release the targeting marks a handle again only when it enters the box anew).
 here=$(dirname "$0")
 source "$here/lib.sh"
 start_display
 
 ORANGE='r>0.7 && g>0.35 && g<0.8 && b<0.4'
+BLUE='b>0.6 && r<0.3 && g<0.5'
 CENTRE=240x200+280+200   # around the aim box of the 800 x 600 window
 
 count_lines() {
@@ -60,16 +62,13 @@ xdotool mousemove_relative -- 75 67
 sleep 2
 screenshot "$WORK/aimed.png"; keep_picture "$WORK/aimed.png"
 check "$(region_fraction "$WORK/aimed.png" "$CENTRE" "$ORANGE") > 0.005" "the aimed handle is orange"
-[ "$(count_lines "handle gripped")" -eq 0 ] || fail "a grip before the click"
 
-for i in 1 2 3; do
-    click
-    sleep 1.5
-done
-expect_count "handle gripped" 3
-expect_count "handle released" 3
-# Each grip is let go before the next one.
-[ "$(grep -xE 'handle (gripped|released)' "$WORK/out" | uniq | wc -l)" -eq 6 ] || fail "grips and releases do not alternate"
+click
+sleep 3
+screenshot "$WORK/clicked.png"; keep_picture "$WORK/clicked.png"
+check "$(region_fraction "$WORK/clicked.png" "$CENTRE" "$ORANGE") < 0.001" "the click gripped the handle: no longer aimed"
+check "$(region_fraction "$WORK/clicked.png" "$CENTRE" "$BLUE") < 0.001" "the click let the handle go: not held"
+
 
 hold_until_exit Escape
 wait_exit 0

@@ -49,6 +49,14 @@ expect_start_failure 40000 600 40000x600 "$(too_large 40000x600)"
 expect_start_failure 99999999999 600 2147483647x600 "$(too_large 2147483647x600)"
 expect_start_failure "$((MAX_W + 1))" 600 "$((MAX_W + 1))x600" "$(too_large "$((MAX_W + 1))x600")"
 expect_start_failure 0 0 0x0 "Failed to open window" "Failed to create GLFW window. Terminating..."
+# Within the limits, but more than the driver can allocate for the effects' scene target: the
+# start-up ends at that target within a minute (not after allocating every other target).
+if [ "$MAX_W" -ge 16000 ]; then
+    start_game 16000 16000
+    wait_exit 255 60
+    [ "$(tail -n 2 "$WORK/out")" = "$(printf 'Framebuffer FBOhdr_ NOT complete!\nFailed to create the render targets of the effects. Terminating...')" ] ||
+        fail "16000 x 16000 did not end at the scene target"
+fi
 expect_running 1 1
 expect_running "$MAX_W" 600
 echo "PASS"

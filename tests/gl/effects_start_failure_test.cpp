@@ -96,7 +96,9 @@ TEST_F(RenderTargetFailure, EffectsReportWhetherTheirTargetsWereMade) {
             releaseDepthOfField(*gEffects.depthOfField);
             delete gEffects.depthOfField;
         } else {
-            EXPECT_EQ(printed.rfind("Framebuffer FBOhdr_ NOT complete!\n", 0), 0u) << printed;
+            // Bloom stops at its scene target: no other target of it is tried (each ring target
+            // would print a line of its own).
+            EXPECT_EQ(printed, "Framebuffer FBOhdr_ NOT complete!\n");
             EXPECT_EQ(gEffects.motionBlur, nullptr) << "nothing is made after the effect that failed";
             EXPECT_EQ(gEffects.depthOfField, nullptr);
         }
