@@ -311,7 +311,8 @@ TEST_F(EffectReleaseTest, TeardownFreesAllButDepthOfField) {
 }
 
 TEST_F(EffectReleaseTest, IncompleteTargetsAreReportedWithTheirNames) {
-    // Empty textures make every attachment incomplete; set-up reports and goes on.
+    // Empty textures make every attachment incomplete. Bloom reports its scene target and stops
+    // there (start-up ends on it), giving back what it made; depth of field reports its own.
     setWindowSize(0, 0);
     fillEffectSlotsWithPlaceholders();
     testing::internal::CaptureStdout();
@@ -320,13 +321,9 @@ TEST_F(EffectReleaseTest, IncompleteTargetsAreReportedWithTheirNames) {
     const std::string printed = testing::internal::GetCapturedStdout();
     EXPECT_EQ(printed,
               "Framebuffer FBOhdr_ NOT complete!\n"
-              "Framebuffer FBOoutput_[0] NOT complete!\n"
-              "Framebuffer FBOoutput_[1] NOT complete!\n"
-              "Framebuffer FBOoutput_[2] NOT complete!\n"
-              "Framebuffer FBOoutput_[3] NOT complete!\n"
-              "Framebuffer FBOoutput_[4] NOT complete!\n"
               "Framebuffer FBOhdr_ NOT complete!\n");
-    EXPECT_TRUE(bloom.initialized_);
+    EXPECT_FALSE(bloom.initialized_);
+    EXPECT_EQ(bloom.FBOhdr_, 0u);
     releaseDepthOfField(dof);
     testing::internal::CaptureStdout();
     bloom.release();
