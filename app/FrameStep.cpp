@@ -13,18 +13,6 @@
 
 GameStatus gGameStatus;
 
-namespace {
-
-int32_t truncateDistance(float z) {
-    const double d = -static_cast<double>(z);
-    if (std::isnan(d)) return 0;
-    if (d >= 2147483647.0) return INT32_MAX;
-    if (d <= -2147483648.0) return INT32_MIN;
-    return static_cast<int32_t>(d);
-}
-
-}  // namespace
-
 void updateScene(double deltaTime) {
     for (GameObject* object : gWorld->objects_) object->update(deltaTime);
     CelestialBody* sun = gSceneHandles.sunBody;
@@ -42,6 +30,13 @@ void updateScene(double deltaTime) {
     if (pz - sz < player->sunLead_) sun->translate(glm::vec3(0.0f, 0.0f, pz - sz - player->sunLead_));
 }
 
+int32_t truncateToInt(double value) {
+    if (std::isnan(value)) return 0;
+    if (value >= 2147483647.0) return INT32_MAX;
+    if (value <= -2147483648.0) return INT32_MIN;
+    return static_cast<int32_t>(value);
+}
+
 bool checkGameOver() {
     Player* player = gSceneHandles.player;
     Ship* ship = gSceneHandles.ship;
@@ -52,7 +47,7 @@ bool checkGameOver() {
                       p.x < -gLevelBounds.leftLimit || vectorLength(q - p) <= 200.0f;
     if (lost && !gGameStatus.gameOver) {
         gGameStatus.gameOver = true;
-        gGameStatus.achievedDistance = truncateDistance(p.z);
+        gGameStatus.achievedDistance = truncateToInt(-static_cast<double>(p.z));
     }
     return gGameStatus.gameOver;
 }

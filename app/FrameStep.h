@@ -21,3 +21,7 @@ void updateScene(double deltaTime);
 
 // The game-over test; records achievedDistance only on the first losing frame. Returns gameOver.
 bool checkGameOver();
+
+// A value truncated towards zero and held within the 32-bit range; 0 for a value that is not a
+// number. The recorded and the shown distances both go through it.
+int32_t truncateToInt(double value);

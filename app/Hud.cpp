@@ -8,7 +8,6 @@
 #include "render/TextShader.h"
 #include "scene/Player.h"
 
-#include <climits>
 #include <cmath>
 #include <cstdio>
 
@@ -38,13 +37,6 @@ public:
         renderText(text, x, y, scale, color);
     }
 };
-
-int truncateToInt(double value) {
-    if (!(value == value)) return 0;
-    if (value >= static_cast<double>(INT_MAX)) return INT_MAX;
-    if (value <= static_cast<double>(INT_MIN)) return INT_MIN;
-    return static_cast<int>(value);
-}
 
 void drawDistance(TextSink& sink, float w, int d) {
     sink.drawText("distance travelled: " + std::to_string(d), w - 300.0f, 20.0f, 0.5f, kTextColor);
