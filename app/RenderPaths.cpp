@@ -27,6 +27,18 @@
 void clearWindow() { glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT); }
 
 void drawScene() {
+    // Every scene program but the crosshair's writes alpha 1, for which blending gives the fragment's
+    // own colour yet still reads the target; those objects and the sun draw with blending off. The
+    // crosshair and the overlay keep the blending the switch asked for.
+    const bool blending = glIsEnabled(GL_BLEND) == GL_TRUE;
+    auto blendFor = [blending](bool translucent) {
+        if (!blending) return;
+        if (translucent) {
+            glEnable(GL_BLEND);
+        } else {
+            glDisable(GL_BLEND);
+        }
+    };
     const Camera* camera = nullptr;
     glm::mat4 viewProjection(1.0f);
     for (GameObject* object : gWorld->objects_) {
@@ -37,9 +49,14 @@ void drawScene() {
         }
         // The crosshair's program places it on the screen directly, without the camera.
         const bool onScreen = shader == gShaderSet.simpleTransparent;
-        if (onScreen || !shader || !shader->camera || mayBeInView(*object, viewProjection)) object->draw(false);
+        if (onScreen || !shader || !shader->camera || mayBeInView(*object, viewProjection)) {
+            blendFor(onScreen);
+            object->draw(false);
+        }
     }
+    blendFor(false);
     if (gSceneHandles.sunBody) gSceneHandles.sunBody->draw();
+    blendFor(true);
     drawOverlay();
 }
 

@@ -38,6 +38,7 @@ struct Draw {
     std::string object;
     const Shader* shader;
     GLuint framebuffer;
+    bool blending;
 };
 
 std::vector<Draw> draws;
@@ -50,7 +51,7 @@ public:
     void draw(Shader* shader, bool) override {
         GLint framebuffer = 0;
         glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &framebuffer);
-        draws.push_back({owner->getName(), shader, static_cast<GLuint>(framebuffer)});
+        draws.push_back({owner->getName(), shader, static_cast<GLuint>(framebuffer), glIsEnabled(GL_BLEND) == GL_TRUE});
         if (framebuffer != 0 && static_cast<GLuint>(framebuffer) == gEffects.shadowMap->depthMapFBO_) {
             glEnable(GL_SCISSOR_TEST);
             glScissor(mapX_, 0, 1024, 2048);
@@ -352,4 +353,44 @@ TEST_F(RenderPathTest, ObjectsOutsideAPassViewAreLeftOutButTheCrosshairIsAlwaysD
     EXPECT_EQ(seen, expected);
     world_.objects_.clear();
     blockShader_.camera = nullptr;
+}
+
+// Blending changes nothing where a program writes alpha 1 but still reads the target, so the
+// opaque objects and the sun draw without it; the crosshair blends as the switch says, and the
+// switch's state is what the frame leaves behind for the overlay and the next frame.
+TEST_F(RenderPathTest, OnlyTheCrosshairBlendsAndTheSwitchStateIsKept) {
+    Shader crosshairShader{"crosshair's own"};
+    gShaderSet.simpleTransparent = &crosshairShader;
+    GameObject crosshair(&crosshairShader, "crosshair", "");
+    crosshair.setRenderComponent(new RecordingComponent(&crosshair, 0.5f, 0));
+    GameObject after(&blockShader_, "after", "");
+    after.setRenderComponent(new RecordingComponent(&after, 0.5f, 0));
+    world_.objects_ = {block_.get(), &crosshair, &after};
+    struct Case {
+        bool blending;
+        bool bloom;
+    };
+    for (const Case c : {Case{true, true}, Case{true, false}, Case{false, true}, Case{false, false}}) {
+        SCOPED_TRACE(std::string("blending ") + (c.blending ? "on" : "off") + ", bloom " + (c.bloom ? "on" : "off"));
+        gRenderToggles.bloomEnabled = c.bloom;
+        if (c.blending) {
+            glEnable(GL_BLEND);
+        } else {
+            glDisable(GL_BLEND);
+        }
+        draws.clear();
+
+        renderFrame();
+
+        std::vector<std::string> seen;
+        for (const Draw& d : draws) {
+            if (d.framebuffer == gEffects.shadowMap->depthMapFBO_) continue;
+            seen.push_back(d.object + (d.blending ? " blends" : " opaque"));
+        }
+        const std::string crosshairDraw = c.blending ? "crosshair blends" : "crosshair opaque";
+        EXPECT_EQ(seen, (std::vector<std::string>{"block opaque", crosshairDraw, "after opaque", "sun opaque"}));
+        EXPECT_EQ(glIsEnabled(GL_BLEND) == GL_TRUE, c.blending);
+    }
+    glDisable(GL_BLEND);
+    world_.objects_.clear();
 }
