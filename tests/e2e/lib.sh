@@ -146,3 +146,21 @@ region_fraction() {
 check() {
     awk "BEGIN { exit !($1) }" || fail "$2 ($1)"
 }
+
+# The HUD's orange text and the aimed handle's orange; the region around the aim box of the
+# 800 x 600 window.
+ORANGE='r>0.7 && g>0.35 && g<0.8 && b<0.4'
+CENTRE=240x200+280+200
+
+# Turns the view of a game just (re)started onto the first right handle and checks that the
+# targeting marks it orange. Its reported position is (33, 33, -97), the eye (0, 2, 0) looks
+# along -z, so it lies 18.8 degrees right and 16.8 up; the mouse turns 0.25 degrees a pixel and
+# the vertical axis is inverted by default.
+aim_at_first_right_handle() {
+    xdotool mousemove_relative -- 1 1
+    sleep 0.5
+    xdotool mousemove_relative -- 75 67
+    sleep 2
+    screenshot "$WORK/aimed.png"; keep_picture "$WORK/aimed.png"
+    check "$(region_fraction "$WORK/aimed.png" "$CENTRE" "$ORANGE") > 0.005" "the aimed handle is orange"
+}

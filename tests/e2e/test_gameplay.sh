@@ -5,13 +5,11 @@ here=$(dirname "$0")
 source "$here/lib.sh"
 start_display
 
-# Colour tests on the 800 x 600 window. The achieved distance is the only strongly blue text,
-# and the held handle is drawn blue; the HUD's text colour is orange.
+# Colour tests on the 800 x 600 window (ORANGE and CENTRE come from lib.sh). The achieved
+# distance is the only strongly blue text, and the held handle is drawn blue.
 BLUE='b>0.55 && r<0.35 && g<0.6'
-ORANGE='r>0.7 && g>0.35 && g<0.8 && b<0.4'
 RESULT_LINE=370x45+200+300     # "achieved distance: N", baseline 260 px from the bottom
 DISTANCE_LINE=300x35+500+555   # "distance travelled: N", baseline 20 px from the bottom
-CENTRE=240x200+280+200         # around the aim box
 
 start_game
 wait_for_line "game running" 180
@@ -52,15 +50,7 @@ screenshot "$WORK/restarted.png"; keep_picture "$WORK/restarted.png"
 check "$(region_fraction "$WORK/restarted.png" "$RESULT_LINE" "$BLUE") < 0.01" "restart hides the game-over screen"
 check "$(region_fraction "$WORK/restarted.png" "$DISTANCE_LINE" "$ORANGE") > 0.02" "restart brings back the distance"
 
-# Aim at the first right handle: its reported position is (33, 33, -97), the eye (0, 2, 0)
-# looks along -z, so it lies 18.8 degrees right and 16.8 up; the mouse turns 0.25 degrees a
-# pixel and the vertical axis is inverted by default.
-xdotool mousemove_relative -- 1 1
-sleep 0.5
-xdotool mousemove_relative -- 75 67
-sleep 2
-screenshot "$WORK/aimed.png"; keep_picture "$WORK/aimed.png"
-check "$(region_fraction "$WORK/aimed.png" "$CENTRE" "$ORANGE") > 0.005" "the aimed handle is orange"
+aim_at_first_right_handle
 xdotool mousedown 1
 sleep 4
 screenshot "$WORK/gripped.png"; keep_picture "$WORK/gripped.png"

@@ -6,9 +6,7 @@ here=$(dirname "$0")
 source "$here/lib.sh"
 start_display
 
-ORANGE='r>0.7 && g>0.35 && g<0.8 && b<0.4'
-BLUE='b>0.6 && r<0.3 && g<0.5'
-CENTRE=240x200+280+200   # around the aim box of the 800 x 600 window
+BLUE='b>0.6 && r<0.3 && g<0.5'  # the held handle (ORANGE and CENTRE come from lib.sh)
 
 count_lines() {
     grep -cxF -- "$1" "$WORK/out"
@@ -52,16 +50,11 @@ done
 expect_count "F2 key pressed." 10
 [ "$(count_lines "Showing FPS")" -eq 5 ] && [ "$(count_lines "Hiding FPS")" -eq 5 ] || fail "F2 did not alternate"
 
-# Freeze, restart, and aim at the first right handle as the gameplay test does.
+# Freeze, restart, and aim at the first right handle.
 hold_until_line Shift_L "Player movement frozen"
 hold_until_line BackSpace "BACKSPACE key pressed. GAME RESTARTING"
 sleep 1.5
-xdotool mousemove_relative -- 1 1
-sleep 0.5
-xdotool mousemove_relative -- 75 67
-sleep 2
-screenshot "$WORK/aimed.png"; keep_picture "$WORK/aimed.png"
-check "$(region_fraction "$WORK/aimed.png" "$CENTRE" "$ORANGE") > 0.005" "the aimed handle is orange"
+aim_at_first_right_handle
 
 click
 sleep 3
