@@ -1,5 +1,6 @@
-// The console's "press a key" wait: one key on a terminal (no Enter needed), one byte from a
-// pipe or file, nothing at end of input, so a run with standard input closed never hangs.
+// The console's "press a key" wait: one key on a terminal or Windows console (no Enter needed),
+// one byte from a pipe or file, nothing at end of input, so a run with standard input closed
+// never hangs.
 #include "app/Platform.h"
 
 #include <cstdio>
@@ -7,8 +8,10 @@
 #include <iostream>
 
 #ifdef _WIN32
+#define WIN32_LEAN_AND_MEAN
+#define NOMINMAX
 #include <conio.h>
-#include <io.h>
+#include <windows.h>
 #else
 #include <termios.h>
 #include <unistd.h>
@@ -16,7 +19,9 @@
 
 void waitForKeyPress() {
 #ifdef _WIN32
-    if (_isatty(_fileno(stdin))) {
+    // Only a console takes single key presses; _isatty would also call the NUL device one.
+    DWORD consoleMode = 0;
+    if (GetConsoleMode(GetStdHandle(STD_INPUT_HANDLE), &consoleMode)) {
         std::cout << "Press any key to continue . . . " << std::flush;
         _getch();
         std::cout << std::endl;

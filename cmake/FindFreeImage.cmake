@@ -1,4 +1,10 @@
-# Finds FreeImage, which ships no CMake package of its own; defines FreeImage::FreeImage.
+# Finds FreeImage, which ships no CMake package of its own (the Windows build's static one does,
+# with the libraries it needs); defines FreeImage::FreeImage.
+find_package(FreeImage CONFIG QUIET)
+if(TARGET FreeImage::FreeImage)
+  set(FreeImage_FOUND TRUE)
+  return()
+endif()
 find_path(FreeImage_INCLUDE_DIR FreeImage.h)
 find_library(FreeImage_LIBRARY NAMES freeimage FreeImage)
 include(FindPackageHandleStandardArgs)

@@ -25,6 +25,13 @@ fail() {
     exit 1
 }
 
+# The Windows build runs under Wine (CLIFFHOP_E2E_PLATFORM=wine). A case that cannot apply there
+# says why and is left out: skipped_under_wine "reason" is true (and prints) only under Wine.
+skipped_under_wine() {
+    [ "${CLIFFHOP_E2E_PLATFORM:-native}" = wine ] || return 1
+    echo "SKIPPED under Wine: $*"
+}
+
 # Starts Xvfb on the first free display number from 50 on.
 start_display() {
     local size=${1:-1280x1024x24}

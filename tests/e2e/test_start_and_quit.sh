@@ -25,14 +25,18 @@ done
 
 # A termination signal ends the game (SIGTERM here: a background job of a script ignores SIGINT,
 # which the sound library would otherwise catch in the same way).
-start_game
-wait_for_line "game running" 120
-kill -TERM "$GAME_PID"
-wait_exit 143 60
+if ! skipped_under_wine "a termination signal: Windows has no SIGTERM for the game to end by"; then
+    start_game
+    wait_for_line "game running" 120
+    kill -TERM "$GAME_PID"
+    wait_exit 143 60
+fi
 
 # Full screen takes the whole monitor of the display (1280 x 1024), at its origin; a flag of 2
 # means window mode.
-for flag in 1 2; do
+flags="1 2"
+skipped_under_wine "full screen on the Xvfb monitor: Wine's full screen needs a window manager's monitor modes" && flags=2
+for flag in $flags; do
     start_game 800 600 "$flag"
     wait_for_line "game running" 120
     focus_window

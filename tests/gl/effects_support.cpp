@@ -13,6 +13,7 @@
 #include "game/Controls.h"
 #include "render/Shader.h"
 #include "render/ShaderSet.h"
+#include "support/TestProcess.h"
 
 namespace {
 
@@ -43,8 +44,8 @@ GLuint compileStage(GLenum type, const std::string& source) {
 
 std::filesystem::path pngDirectory() {
     std::error_code error;
-    std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
-    std::filesystem::path dir = error ? std::filesystem::current_path() : exe.parent_path();
+    const std::filesystem::path exe = testBinaryPath();
+    std::filesystem::path dir = exe.empty() ? std::filesystem::current_path() : exe.parent_path();
     dir /= "effects-png";
     std::filesystem::create_directories(dir, error);
     return dir;

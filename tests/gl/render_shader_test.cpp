@@ -4,7 +4,6 @@
 #include "gl/render_support.h"
 
 #include <GL/glew.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <set>
@@ -294,10 +293,8 @@ TEST_F(ShaderSetTest, ABrokenGaussBlurStopsAtItsFirstSlot) {
     TempDir dir;
     const fs::path project = fs::current_path();
     fs::create_directories(dir.file("cliffhop/shader-files"));
-    fs::create_symlink(project / "cliffhop/fonts", dir.file("cliffhop/fonts"));
-    for (const auto& entry : fs::directory_iterator(project / "cliffhop/shader-files")) {
-        fs::create_symlink(entry.path(), fs::path(dir.file("cliffhop/shader-files")) / entry.path().filename());
-    }
+    fs::copy(project / "cliffhop/fonts", dir.file("cliffhop/fonts"), fs::copy_options::recursive);
+    fs::copy(project / "cliffhop/shader-files", dir.file("cliffhop/shader-files"), fs::copy_options::recursive);
     fs::remove(dir.file("cliffhop/shader-files/gaussBlur.frag"));
     writeTextFile(dir.file("cliffhop/shader-files/gaussBlur.frag"), kBrokenSource);
     // Had a slot after 14 been attempted, the missing file of slot 16 would show in the output.

@@ -5,7 +5,6 @@
 
 #include <FreeImage.h>
 #include <GL/glew.h>
-#include <sys/wait.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -21,6 +20,7 @@
 #include "render/TextShader.h"
 #include "render/ShaderSet.h"
 #include "scene/GameObject.h"
+#include "support/TestProcess.h"
 
 namespace {
 
@@ -83,11 +83,11 @@ void writeNode(std::ostringstream& out, const ColladaNode& node, const std::vect
 }  // namespace
 
 TempDir::TempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "cliffhop-render-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) {
+    const std::filesystem::path folder = makeTemporaryFolder("cliffhop-render-");
+    if (folder.empty()) {
         ADD_FAILURE() << "cannot create a temporary directory";
     }
-    path_ = pattern;
+    path_ = folder.string();
 }
 
 TempDir::~TempDir() {
@@ -292,25 +292,17 @@ bool registerFatalCase(const std::string& name, FatalCase run) {
 }
 
 FatalResult runFatalCase(const std::string& name, const std::string& dir) {
-    std::error_code error;
-    const std::string exe = std::filesystem::read_symlink("/proc/self/exe", error).string();
-    const std::string command = "RENDER_FATAL_CASE='" + name + "' RENDER_FATAL_DIR='" + dir + "' '" + exe +
-                                "' --gtest_also_run_disabled_tests --gtest_filter=RenderFatalCase.DISABLED_Run"
-                                " </dev/null 2>/dev/null";
+    setEnvironmentVariable("RENDER_FATAL_CASE", name);
+    setEnvironmentVariable("RENDER_FATAL_DIR", dir);
     FatalResult result;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) {
-        ADD_FAILURE() << "cannot start " << command;
+    const ChildResult child =
+        runTestBinary("--gtest_also_run_disabled_tests --gtest_filter=RenderFatalCase.DISABLED_Run");
+    if (!child.started) {
+        ADD_FAILURE() << "cannot start the fatal case " << name;
         return result;
     }
-    std::string all;
-    char chunk[4096];
-    size_t n = 0;
-    while ((n = fread(chunk, 1, sizeof(chunk), pipe)) > 0) {
-        all.append(chunk, n);
-    }
-    const int status = pclose(pipe);
-    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    const std::string& all = child.output;
+    result.exitCode = child.exitCode;
     const size_t start = all.find(kStartMarker);
     if (start == std::string::npos) {
         ADD_FAILURE() << "the fatal case " << name << " never started; child output:\n" << all;
@@ -349,7 +341,7 @@ std::vector<Rgba> readPixels(int width, int height, unsigned int attachment) {
 
 std::string savePngBesideBinary(const std::string& name, const std::vector<Rgba>& pixels, int width, int height) {
     std::error_code error;
-    std::filesystem::path dir = std::filesystem::read_symlink("/proc/self/exe", error).parent_path() / "render-png";
+    std::filesystem::path dir = testBinaryPath().parent_path() / "render-png";
     std::filesystem::create_directories(dir, error);
     const std::string path = (dir / (name + ".png")).string();
     writeImage(path, width, height, 24, [&](int x, int y) { return pixels[static_cast<size_t>(y) * width + x]; });

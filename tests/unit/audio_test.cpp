@@ -5,6 +5,7 @@
 #include "app/Audio.h"
 #include "app/SoundEngine.h"
 #include "support/CoutCapture.h"
+#include "support/TestProcess.h"
 
 #include <gtest/gtest.h>
 
@@ -125,7 +126,7 @@ TEST(Audio, NoEngineFailsSilently) {
 
 // The game's engine, on SDL's silent output so no sound device is needed.
 TEST(MixerEngine, HalfVolumeIsHalfTheMixersFullVolume) {
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    setEnvironmentVariable("SDL_AUDIODRIVER", "dummy");
     const std::unique_ptr<SoundEngine, void (*)(SoundEngine*)> owner(SoundEngine::create(),
                                                                       [](SoundEngine* e) { e->drop(); });
     SoundEngine* engine = owner.get();

@@ -27,13 +27,14 @@ constexpr bool kSanitizedBuild = false;
 #endif
 
 const double kFrameTimes[] = {1.0 / 60.0, 1.0 / 20.0};
+constexpr double kPi = 3.14159265358979323846;
 
 // The cursor move that points the world camera at a point, as a player would flick the mouse.
 FrameInput aimAt(const glm::vec3& point) {
     const Camera& c = *gWorld->camera_;
     const glm::vec3 d = point - c.position;
-    const double yaw = std::atan2(d.z, d.x) * 180.0 / M_PI;
-    const double pitch = std::atan2(d.y, std::sqrt(d.x * d.x + d.z * d.z)) * 180.0 / M_PI;
+    const double yaw = std::atan2(d.z, d.x) * 180.0 / kPi;
+    const double pitch = std::atan2(d.y, std::sqrt(d.x * d.x + d.z * d.z)) * 180.0 / kPi;
     FrameInput input;
     input.moveCursor = true;
     input.cursorDx = static_cast<int>(std::lround((yaw - c.yaw) / c.mouseSensitivity));

@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# Builds the Windows game and its tests (tools/windows/build.sh) and runs them under Wine on an
+# Xvfb display through CTest: the unit tests, the GL tests (Wine's OpenGL is Mesa's llvmpipe) and
+# the end-to-end tests that apply to the Windows build (the others report why they are skipped).
+set -euo pipefail
+root=$(cd "$(dirname "$0")/../.." && pwd)
+here=$root/tools/windows
+jobs=$(nproc)
+CLIFFHOP_WINDOWS_TESTS=ON bash "$here/build.sh"
+
+export SDL_AUDIODRIVER=dummy
+"$here/wine.sh" --start
+trap '"$here/wine.sh" --stop' EXIT
+cd "$root/build-windows"
+if [ -n "${DISPLAY:-}" ] && xdpyinfo >/dev/null 2>&1; then
+  ctest -j"$jobs" --output-on-failure "$@"
+else
+  xvfb-run -a -s "-screen 0 1280x1024x24" ctest -j"$jobs" --output-on-failure "$@"
+fi
