@@ -1,14 +1,18 @@
 // The console's "press a key" wait: one key on a terminal (no Enter needed), one byte from a
 // pipe or file, nothing at end of input, so a run with standard input closed never hangs.
+// The executable's path comes from the system, not from argv[0], which the caller chooses.
 #include "app/Platform.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
+#include <string>
+#include <system_error>
 
 #ifdef _WIN32
 #include <conio.h>
 #include <io.h>
+#include <windows.h>
 #else
 #include <termios.h>
 #include <unistd.h>
@@ -51,4 +55,26 @@ void pauseAndExit() {
     std::fflush(stdout);
     waitForKeyPress();
     std::exit(-1);
+}
+
+std::filesystem::path executablePath() {
+#ifdef _WIN32
+    // The buffer grows until the whole path fits: a full buffer may hold a truncated path.
+    std::wstring buffer(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD length = GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
+        if (length == 0) return {};
+        if (length < buffer.size()) {
+            buffer.resize(length);
+            return std::filesystem::path(buffer);
+        }
+        if (buffer.size() >= 32768) return {};
+        buffer.resize(buffer.size() * 2);
+    }
+#else
+    std::error_code error;
+    std::filesystem::path path = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (error || !path.is_absolute()) return {};
+    return path;
+#endif
 }

@@ -51,6 +51,21 @@ start_game() {
     GAME_PID=$!
 }
 
+# The same for a given binary started in a given working directory: start_game_in DIR GAME [args].
+start_game_in() {
+    local folder=$1 game=$2
+    shift 2
+    (cd "$folder" && exec "$game" "$@") </dev/null >"$WORK/out" 2>"$WORK/err" &
+    GAME_PID=$!
+}
+
+# The last lines of a normal end: bloom releases its targets (its one line) before the window
+# system goes, then the final message after an empty line.
+check_teardown_lines() {
+    [ "$(tail -n 3 "$WORK/out")" = "$(printf 'Bloom destuctor was called\n\ngame terminated.')" ] ||
+        fail "last lines are not the teardown's"
+}
+
 # Waits until the game printed a line matching the pattern (grep -x -F), or fails.
 wait_for_line() {
     local line=$1 timeout=${2:-60}
