@@ -36,8 +36,10 @@ set(CLIFFHOP_SUMMARY "swing on a rope down a canyon, ahead of a spinning cube")
 
 # Debian wants the manual page and the changelog compressed without a time stamp (gzip -9n).
 configure_file(${cliffhop_packaging}/changelog.in ${cliffhop_generated}/changelog @ONLY)
+set(CLIFFHOP_INSTALLED_TREE "${CMAKE_INSTALL_FULL_DATADIR}/cliffhop/cliffhop")
+configure_file(${cliffhop_packaging}/cliffhop.6.in ${cliffhop_generated}/cliffhop.6 @ONLY)
 configure_file(${cliffhop_packaging}/cliffhop.metainfo.xml.in ${cliffhop_generated}/cliffhop.metainfo.xml @ONLY)
-foreach(source ${cliffhop_packaging}/cliffhop.6 ${cliffhop_generated}/changelog)
+foreach(source ${cliffhop_generated}/cliffhop.6 ${cliffhop_generated}/changelog)
   get_filename_component(name ${source} NAME)
   execute_process(COMMAND gzip -9n -c ${source} OUTPUT_FILE ${cliffhop_generated}/${name}.gz
     RESULT_VARIABLE gzip_result)
@@ -45,10 +47,19 @@ foreach(source ${cliffhop_packaging}/cliffhop.6 ${cliffhop_generated}/changelog)
     message(FATAL_ERROR "gzip failed on ${source}")
   endif()
 endforeach()
-set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${cliffhop_packaging}/cliffhop.6 ${cliffhop_packaging}/changelog.in)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${cliffhop_packaging}/cliffhop.6.in ${cliffhop_packaging}/changelog.in)
 
 install(TARGETS cliffhop RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(DIRECTORY ${PROJECT_SOURCE_DIR}/cliffhop DESTINATION ${CLIFFHOP_DATA_DIR})
+# A distribution that packages the same font file links to it instead of shipping a copy.
+set(CLIFFHOP_SYSTEM_FONT "" CACHE FILEPATH "the system's copy of cliffhop/fonts/Roboto-Black.ttf to link to")
+if(CLIFFHOP_SYSTEM_FONT)
+  install(DIRECTORY ${PROJECT_SOURCE_DIR}/cliffhop DESTINATION ${CLIFFHOP_DATA_DIR} PATTERN Roboto-Black.ttf EXCLUDE)
+  file(RELATIVE_PATH font_link_target "${CLIFFHOP_INSTALLED_TREE}/fonts" "${CLIFFHOP_SYSTEM_FONT}")
+  file(CREATE_LINK ${font_link_target} ${cliffhop_generated}/Roboto-Black.ttf SYMBOLIC)
+  install(FILES ${cliffhop_generated}/Roboto-Black.ttf DESTINATION ${CLIFFHOP_DATA_DIR}/cliffhop/fonts)
+else()
+  install(DIRECTORY ${PROJECT_SOURCE_DIR}/cliffhop DESTINATION ${CLIFFHOP_DATA_DIR})
+endif()
 install(FILES ${cliffhop_packaging}/cliffhop.desktop DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/applications
   RENAME ${CLIFFHOP_APP_ID}.desktop)
 install(FILES ${cliffhop_generated}/cliffhop.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/metainfo
@@ -67,13 +78,19 @@ set(CPACK_PACKAGE_NAME cliffhop)
 set(CPACK_PACKAGE_VENDOR "CliffHop")
 set(CPACK_PACKAGE_CONTACT "${CLIFFHOP_MAINTAINER}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${CLIFFHOP_SUMMARY}")
-set(CPACK_PACKAGE_DESCRIPTION "You are a sphere with a robot arm, swinging on a rope from handle to handle \
-down a canyon while a huge spinning cube chases you. Aim at a handle, hold the mouse button to grip \
-and swing, let go to fly on; your score is the distance reached before the cube catches up.
+# Debian shows the description as written: lines of at most 80 characters.
+set(CPACK_PACKAGE_DESCRIPTION "You are a sphere with a robot arm, swinging on a rope from handle to
+handle down a canyon while a huge spinning cube chases you. Aim at a handle,
+hold the mouse button to grip and swing, let go to fly on; your score is the
+distance reached before the cube catches up.
 
-The game is also a showcase of real-time rendering with OpenGL 3.3: Phong lighting, a shadow \
-map, bloom with HDR tone mapping, motion blur, depth of field, texture filtering and mipmap \
-modes, wireframe and a TrueType heads-up display, each switched at run time.")
+The game is also a showcase of real-time rendering with OpenGL 3.3: Phong
+lighting, a shadow map, bloom with HDR tone mapping, motion blur, depth of
+field, texture filtering and mipmap modes, wireframe and a TrueType heads-up
+display, each switched at run time.")
+if(CLIFFHOP_SYSTEM_FONT)
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-roboto-unhinted")
+endif()
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

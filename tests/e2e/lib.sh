@@ -162,6 +162,30 @@ check() {
     awk "BEGIN { exit !($1) }" || fail "$2 ($1)"
 }
 
+# Plays one start of a binary from a folder of its own (one without a tree, to check the look-up):
+# running, a frame of the canyon, ESC, teardown. play_from FOLDER GAME NAME-OF-THE-PICTURE.
+play_from() {
+    local folder=$1 game=$2 name=$3
+    start_game_in "$folder" "$game"
+    wait_for_line "game running" 180
+    focus_window
+    sleep 2
+    screenshot "$WORK/$name.png"; keep_picture "$WORK/$name.png"
+    hold_until_exit Escape
+    wait_exit 0
+    ! grep -q "no asset tree" "$WORK/out" || fail "$name: the tree was not found"
+    ! grep -q "GL ERROR DETECTED" "$WORK/out" || fail "$name: GL errors were reported"
+    check_teardown_lines
+    canyon_shown "$WORK/$name.png"
+}
+# At the start the sun lights the canyon's right wall, warm rock filling the right of the window;
+# with the models missing the window would show only the clear colour and the HUD.
+canyon_shown() {
+    read -r mean spread <<<"$(picture_stats "$1")"
+    check "$spread > 0.03" "$1 is blank (spread $spread)"
+    check "$(region_fraction "$1" 280x300+520+50 'r>0.2 && r>b+0.08') > 0.6" "$1: no lit canyon wall"
+}
+
 # The HUD's orange text and the aimed handle's orange; the region around the aim box of the
 # 800 x 600 window.
 ORANGE='r>0.7 && g>0.35 && g<0.8 && b<0.4'
