@@ -4,6 +4,7 @@
 #include "app/Game.h"
 
 #include "app/AppSettings.h"
+#include "app/AssetSearch.h"
 #include "app/Audio.h"
 #include "app/FrameLoop.h"
 #include "app/Platform.h"
@@ -136,6 +137,7 @@ void shutdown() {
 int runGame(int argc, const char* const* argv) {
     gAppSettings = parseCommandLine(argc, argv, std::cout);
     printGreeting(gAppSettings, std::cout);
+    enterAssetFolder(std::cout);
     if (!glfwInit()) fatal("Failed to init glfw. Terminating...");
     if (!createWindow()) fatal("Failed to create GLFW window. Terminating...");
     glewExperimental = GL_TRUE;

@@ -1,11 +1,14 @@
 // The console's "press a key" wait: one key on a terminal or Windows console (no Enter needed),
 // one byte from a pipe or file, nothing at end of input, so a run with standard input closed
-// never hangs.
+// never hangs. The executable's path comes from the system, not from argv[0], which the caller
+// chooses.
 #include "app/Platform.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
+#include <string>
+#include <system_error>
 
 #ifdef _WIN32
 #define WIN32_LEAN_AND_MEAN
@@ -56,4 +59,26 @@ void pauseAndExit() {
     std::fflush(stdout);
     waitForKeyPress();
     std::exit(-1);
+}
+
+std::filesystem::path executablePath() {
+#ifdef _WIN32
+    // The buffer grows until the whole path fits: a full buffer may hold a truncated path.
+    std::wstring buffer(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD length = GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
+        if (length == 0) return {};
+        if (length < buffer.size()) {
+            buffer.resize(length);
+            return std::filesystem::path(buffer);
+        }
+        if (buffer.size() >= 32768) return {};
+        buffer.resize(buffer.size() * 2);
+    }
+#else
+    std::error_code error;
+    std::filesystem::path path = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (error || !path.is_absolute()) return {};
+    return path;
+#endif
 }

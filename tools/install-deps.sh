@@ -11,6 +11,7 @@ packages=(
   libgl1-mesa-dri libglx-mesa0
   xvfb xauth xdotool x11-utils imagemagick
   fonts-roboto-unhinted sox lame
+  dpkg-dev file fakeroot lintian desktop-file-utils appstream
 )
 
 missing=()

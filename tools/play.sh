@@ -7,4 +7,4 @@ bash "$root/tools/install-deps.sh"
 cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$root/build" -j"$(nproc)" --target cliffhop
 cd "$root"
-exec "$root/build/cliffhop" "$@"
+exec "$root/build/bin/cliffhop" "$@"

@@ -58,6 +58,21 @@ start_game() {
     GAME_PID=$!
 }
 
+# The same for a given binary started in a given working directory: start_game_in DIR GAME [args].
+start_game_in() {
+    local folder=$1 game=$2
+    shift 2
+    (cd "$folder" && exec "$game" "$@") </dev/null >"$WORK/out" 2>"$WORK/err" &
+    GAME_PID=$!
+}
+
+# The last lines of a normal end: bloom releases its targets (its one line) before the window
+# system goes, then the final message after an empty line.
+check_teardown_lines() {
+    [ "$(tail -n 3 "$WORK/out")" = "$(printf 'Bloom destuctor was called\n\ngame terminated.')" ] ||
+        fail "last lines are not the teardown's"
+}
+
 # Waits until the game printed a line matching the pattern (grep -x -F), or fails.
 wait_for_line() {
     local line=$1 timeout=${2:-60}
@@ -152,6 +167,30 @@ region_fraction() {
 # Fails unless a (floating-point) comparison holds, e.g. check "$f > 0.05" "what".
 check() {
     awk "BEGIN { exit !($1) }" || fail "$2 ($1)"
+}
+
+# Plays one start of a binary from a folder of its own (one without a tree, to check the look-up):
+# running, a frame of the canyon, ESC, teardown. play_from FOLDER GAME NAME-OF-THE-PICTURE.
+play_from() {
+    local folder=$1 game=$2 name=$3
+    start_game_in "$folder" "$game"
+    wait_for_line "game running" 180
+    focus_window
+    sleep 2
+    screenshot "$WORK/$name.png"; keep_picture "$WORK/$name.png"
+    hold_until_exit Escape
+    wait_exit 0
+    ! grep -q "no asset tree" "$WORK/out" || fail "$name: the tree was not found"
+    ! grep -q "GL ERROR DETECTED" "$WORK/out" || fail "$name: GL errors were reported"
+    check_teardown_lines
+    canyon_shown "$WORK/$name.png"
+}
+# At the start the sun lights the canyon's right wall, warm rock filling the right of the window;
+# with the models missing the window would show only the clear colour and the HUD.
+canyon_shown() {
+    read -r mean spread <<<"$(picture_stats "$1")"
+    check "$spread > 0.03" "$1 is blank (spread $spread)"
+    check "$(region_fraction "$1" 280x300+520+50 'r>0.2 && r>b+0.08') > 0.6" "$1: no lit canyon wall"
 }
 
 # The HUD's orange text and the aimed handle's orange; the region around the aim box of the

@@ -16,10 +16,7 @@ for key in Escape End; do
     cmp -s "$WORK/head" "$WORK/expected" || fail "greeting lines differ"
     grep -qxF "will now initialise game. please hold on..." "$WORK/out" || fail "no init line"
     grep -qxF "game world created" "$WORK/out" || fail "no world line"
-    # Teardown: bloom releases its targets (its one line) before the window system goes, then the
-    # final message after an empty line.
-    [ "$(tail -n 3 "$WORK/out")" = "$(printf 'Bloom destuctor was called\n\ngame terminated.')" ] ||
-        fail "last lines are not the teardown's"
+    check_teardown_lines
     ! grep -q "GL ERROR DETECTED" "$WORK/out" || fail "GL errors were reported"
 done
 

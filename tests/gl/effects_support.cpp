@@ -9,6 +9,7 @@
 #include <fstream>
 
 #include "app/AppSettings.h"
+#include "app/Platform.h"
 #include "effects/DepthOfField.h"
 #include "game/Controls.h"
 #include "render/Shader.h"
@@ -44,7 +45,7 @@ GLuint compileStage(GLenum type, const std::string& source) {
 
 std::filesystem::path pngDirectory() {
     std::error_code error;
-    const std::filesystem::path exe = testBinaryPath();
+    const std::filesystem::path exe = executablePath();
     std::filesystem::path dir = exe.empty() ? std::filesystem::current_path() : exe.parent_path();
     dir /= "effects-png";
     std::filesystem::create_directories(dir, error);

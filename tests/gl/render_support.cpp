@@ -14,6 +14,7 @@
 #include <iostream>
 #include <map>
 
+#include "app/Platform.h"
 #include "render/Model.h"
 #include "render/RenderComponent.h"
 #include "render/Shader.h"
@@ -341,7 +342,7 @@ std::vector<Rgba> readPixels(int width, int height, unsigned int attachment) {
 
 std::string savePngBesideBinary(const std::string& name, const std::vector<Rgba>& pixels, int width, int height) {
     std::error_code error;
-    std::filesystem::path dir = testBinaryPath().parent_path() / "render-png";
+    std::filesystem::path dir = executablePath().parent_path() / "render-png";
     std::filesystem::create_directories(dir, error);
     const std::string path = (dir / (name + ".png")).string();
     writeImage(path, width, height, 24, [&](int x, int y) { return pixels[static_cast<size_t>(y) * width + x]; });

@@ -1,6 +1,8 @@
 // Linux and Windows each have their own calls for these; the tests above them stay one source.
 #include "support/TestProcess.h"
 
+#include "app/Platform.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <random>
@@ -13,19 +15,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 #endif
-
-std::filesystem::path testBinaryPath() {
-#ifdef _WIN32
-    wchar_t buffer[32768];
-    const DWORD length = GetModuleFileNameW(nullptr, buffer, sizeof(buffer) / sizeof(buffer[0]));
-    if (length == 0 || length >= sizeof(buffer) / sizeof(buffer[0])) return {};
-    return std::filesystem::path(std::wstring(buffer, length));
-#else
-    std::error_code error;
-    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
-    return error ? std::filesystem::path() : exe;
-#endif
-}
 
 void setEnvironmentVariable(const std::string& name, const std::string& value) {
 #ifdef _WIN32
@@ -52,10 +41,10 @@ ChildResult runTestBinary(const std::string& arguments) {
     ChildResult result;
 #ifdef _WIN32
     // cmd /c strips the outer quotes and keeps the program's own.
-    const std::string command = "\"\"" + testBinaryPath().string() + "\" " + arguments + " <NUL 2>NUL\"";
+    const std::string command = "\"\"" + executablePath().string() + "\" " + arguments + " <NUL 2>NUL\"";
     FILE* pipe = _popen(command.c_str(), "rt");
 #else
-    const std::string command = "'" + testBinaryPath().string() + "' " + arguments + " </dev/null 2>/dev/null";
+    const std::string command = "'" + executablePath().string() + "' " + arguments + " </dev/null 2>/dev/null";
     FILE* pipe = popen(command.c_str(), "r");
 #endif
     if (pipe == nullptr) return result;

@@ -1,13 +1,11 @@
-// What the tests need of the operating system around them: their own binary's path, a variable
-// of the environment, a fresh temporary folder, and a child command's output and exit status.
-// One test source for Linux and for the Windows build (run under Wine).
+// What the tests need of the operating system around them: a variable of the environment, a
+// fresh temporary folder, and a run of their own binary with its output and exit status. One test
+// source for Linux and for the Windows build (run under Wine); the binary's own path is the
+// game's executablePath().
 #pragma once
 
 #include <filesystem>
 #include <string>
-
-// The running test binary; empty when the system cannot tell.
-std::filesystem::path testBinaryPath();
 
 void setEnvironmentVariable(const std::string& name, const std::string& value);
 

@@ -9,6 +9,8 @@ jobs=$(nproc)
 CLIFFHOP_WINDOWS_TESTS=ON bash "$here/build.sh"
 
 export SDL_AUDIODRIVER=dummy
+# The zip test compares the start-up lines with the Linux build's where there is one.
+[ -x "$root/build/bin/cliffhop" ] && export CLIFFHOP_LINUX_GAME=$root/build/bin/cliffhop
 "$here/wine.sh" --start
 trap '"$here/wine.sh" --stop' EXIT
 cd "$root/build-windows"
