@@ -32,8 +32,13 @@ skipped_under_wine() {
     echo "SKIPPED under Wine: $*"
 }
 
-# Starts Xvfb on the first free display number from 50 on.
+# Starts Xvfb on the first free display number from 50 on. Under Wine the game draws on the
+# display Wine's desktop was started on (tools/windows/test.sh starts both), so that one is used.
 start_display() {
+    if [ "${CLIFFHOP_E2E_PLATFORM:-native}" = wine ]; then
+        xdpyinfo >/dev/null 2>&1 || fail "no display for Wine (tools/windows/test.sh provides one)"
+        return 0
+    fi
     local size=${1:-1280x1024x24}
     local n
     for n in $(seq 50 150); do

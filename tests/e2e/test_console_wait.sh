@@ -4,7 +4,7 @@
 # The start-up fails for want of a display, so no Xvfb is needed.
 here=$(dirname "$0")
 source "$here/lib.sh"
-skipped_under_wine "the key wait on a terminal: Wine's console is not the pseudo-terminal's" && exit 77
+skipped_under_wine "the key wait on a terminal: there Wine's console writes cursor escapes of its own among the lines" && exit 77
 
 prompt='Press any key to continue . . . '
 

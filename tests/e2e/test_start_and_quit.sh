@@ -31,9 +31,7 @@ fi
 
 # Full screen takes the whole monitor of the display (1280 x 1024), at its origin; a flag of 2
 # means window mode.
-flags="1 2"
-skipped_under_wine "full screen on the Xvfb monitor: Wine's full screen needs a window manager's monitor modes" && flags=2
-for flag in $flags; do
+for flag in 1 2; do
     start_game 800 600 "$flag"
     wait_for_line "game running" 120
     focus_window

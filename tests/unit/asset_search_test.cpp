@@ -90,6 +90,9 @@ TEST_F(AssetTreeOnDisk, TreeWithItsMarkerCounts) {
 }
 
 TEST_F(AssetTreeOnDisk, LinkedTreeCounts) {
+#ifdef _WIN32
+    GTEST_SKIP() << "symbolic links: MinGW's std::filesystem cannot make them (only the Unix build tree links its tree)";
+#endif
     touch(root_ / "real/cliffhop/shader-files/phong.vert");
     fs::create_directories(root_ / "data");
     fs::create_directory_symlink(root_ / "real/cliffhop", root_ / "data/cliffhop");
@@ -106,10 +109,16 @@ TEST_F(AssetTreeOnDisk, FolderNamedLikeATreeIsNotOne) {
     }
 }
 
+// Each place is written as the system writes paths (with "\\" between names on Windows).
 TEST(AssetSearch, NotFoundLineNamesEveryPlace) {
+    const auto tree = [](const char* folder) { return (fs::path(folder) / "cliffhop").u8string(); };
     EXPECT_EQ(assetTreeNotFoundLine({"/", "/opt/bin", "/opt/share/cliffhop"}),
-              "ERROR: no asset tree found at /cliffhop, /opt/bin/cliffhop, /opt/share/cliffhop/cliffhop");
+              "ERROR: no asset tree found at " + tree("/") + ", " + tree("/opt/bin") + ", " +
+                  tree("/opt/share/cliffhop"));
+    EXPECT_EQ(assetTreeNotFoundLine({"/tmp"}), "ERROR: no asset tree found at " + tree("/tmp"));
+#ifndef _WIN32
     EXPECT_EQ(assetTreeNotFoundLine({"/tmp"}), "ERROR: no asset tree found at /tmp/cliffhop");
+#endif
 }
 
 }  // namespace

@@ -2,15 +2,21 @@
 # Runs a Windows program under Wine, quietly and in the Windows build's own Wine prefix (kept in
 # its cache). CTest runs the Windows tests through it; `--start` makes the prefix and starts Wine's
 # services once, so that no test waits for them (a first start can hold CTest's pipes open).
+# Wine 8's XInput keeps a thread running in its DLL after GLFW's glfwTerminate unloads it, which
+# now and then crashes a program at exit: the tests run with XInput off (GLFW then reads joysticks
+# through DirectInput alone), and a crash ends its program at once instead of waiting in Wine's
+# debugger.
 set -u
 cache=${CLIFFHOP_WINDOWS_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/cliffhop-windows}
 export WINEPREFIX=${WINEPREFIX:-$cache/wine}
 export WINEDEBUG=${WINEDEBUG:--all}
-export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree=d;mshtml=d}
+export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree=d;mshtml=d;xinput1_4,xinput1_3,xinput9_1_0,xinput1_2,xinput1_1=d}
 if [ "${1:-}" = --start ]; then
   mkdir -p "$WINEPREFIX"
   wineboot -i </dev/null >/dev/null 2>&1
   wineserver -p
+  wine reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\AeDebug' /v Debugger /t REG_SZ /d '' /f \
+    </dev/null >/dev/null 2>&1
   wine cmd /c echo warm </dev/null >/dev/null 2>&1
   exit 0
 fi
