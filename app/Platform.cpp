@@ -82,3 +82,11 @@ std::filesystem::path executablePath() {
     return path;
 #endif
 }
+
+void setEnvironmentVariable(const std::string& name, const std::string& value) {
+#ifdef _WIN32
+    _putenv_s(name.c_str(), value.c_str());
+#else
+    setenv(name.c_str(), value.c_str(), 1);
+#endif
+}

@@ -1,13 +1,11 @@
-// What the tests need of the operating system around them: a variable of the environment, a
-// fresh temporary folder, and a run of their own binary with its output and exit status. One test
-// source for Linux and for the Windows build (run under Wine); the binary's own path is the
-// game's executablePath().
+// What the tests need of the operating system around them beyond the game's own platform layer
+// (app/Platform.h: the binary's path, the environment): a fresh temporary folder, and a run of
+// their own binary with its output and exit status. One test source for Linux and for the
+// Windows build (run under Wine).
 #pragma once
 
 #include <filesystem>
 #include <string>
-
-void setEnvironmentVariable(const std::string& name, const std::string& value);
 
 // Creates a new, empty folder under the system's temporary folder; empty path on failure.
 std::filesystem::path makeTemporaryFolder(const std::string& prefix);

@@ -23,6 +23,7 @@
 #include "app/RenderPaths.h"
 #include "app/Game.h"
 #include "app/Hud.h"
+#include "app/Platform.h"
 #include "autopilot/Autopilot.h"
 #include "autopilot/Simulation.h"
 #include "effects/Bloom.h"
@@ -59,10 +60,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iostream>
 #include <memory>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -209,16 +212,17 @@ void main() {
 )";
 
 std::unique_ptr<Shader> buildQuadProgram(const char* name, const char* fragmentSource) {
-    char pattern[] = "/tmp/cliffhop-bench-XXXXXX";
-    const char* dir = mkdtemp(pattern);
-    if (dir == nullptr) return nullptr;
-    const std::string base = std::string(dir) + "/";
+    std::error_code error;
+    const std::filesystem::path dir = std::filesystem::temp_directory_path(error) /
+                                      ("cliffhop-bench-" + std::to_string(std::random_device()()));
+    if (error || !std::filesystem::create_directory(dir, error)) return nullptr;
+    const std::string base = dir.string() + "/";
     std::ofstream(base + name + ".vert") << kQuadVertex;
     std::ofstream(base + name + ".frag") << fragmentSource;
     std::unique_ptr<Shader> shader(makeShader(name, base));
     std::remove((base + name + ".vert").c_str());
     std::remove((base + name + ".frag").c_str());
-    std::remove(dir);
+    std::filesystem::remove(dir, error);
     return shader;
 }
 
@@ -481,7 +485,7 @@ int main(int argc, char** argv) {
     const Options options = parseOptions(argc, argv);
     const int width = options.width;
     const int height = options.height;
-    setenv("SDL_AUDIODRIVER", "dummy", 0);  // a benchmark needs no speaker
+    if (!std::getenv("SDL_AUDIODRIVER")) setEnvironmentVariable("SDL_AUDIODRIVER", "dummy");  // a benchmark needs no speaker
 
     gAppSettings.windowWidth = width;
     gAppSettings.windowHeight = height;

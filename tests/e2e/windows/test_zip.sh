@@ -38,10 +38,11 @@ check_teardown_lines
 
 if [ -n "${CLIFFHOP_LINUX_GAME:-}" ] && [ -x "$CLIFFHOP_LINUX_GAME" ]; then
     sed '/^game running$/q' "$WORK/out" >"$WORK/windows-start"
-    (cd "$root" && "$CLIFFHOP_LINUX_GAME" </dev/null >"$WORK/linux-out" 2>/dev/null) &
-    linux=$!
+    (cd "$root" && exec "$CLIFFHOP_LINUX_GAME") </dev/null >"$WORK/linux-out" 2>/dev/null &
+    GAME_PID=$!
     for _ in $(seq 1 600); do grep -qxF "game running" "$WORK/linux-out" && break; sleep 0.2; done
-    kill "$linux" 2>/dev/null; wait "$linux" 2>/dev/null
+    kill "$GAME_PID" 2>/dev/null; wait "$GAME_PID" 2>/dev/null
+    GAME_PID=""
     sed '/^game running$/q' "$WORK/linux-out" >"$WORK/linux-start"
     diff "$WORK/linux-start" "$WORK/windows-start" || fail "the start-up lines differ from the Linux build's"
 else
