@@ -10,7 +10,7 @@ out=$root/build-windows
 zip=$root/dist/cliffhop-windows-x64.zip
 jobs=$(nproc)
 
-prefix=$(bash "$here/deps.sh" | tee /dev/stderr | tail -n 1)
+prefix=$(bash "$here/deps.sh")
 [ -d "$prefix/lib" ] || { echo "ERROR: no libraries in '$prefix'" >&2; exit 1; }
 
 cmake -S "$root" -B "$out" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" \

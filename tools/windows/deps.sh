@@ -2,7 +2,8 @@
 # Cross-builds the game's libraries for 64-bit Windows as static libraries, from Debian's own
 # source packages at pinned versions, into a cache outside the repository. Each library is rebuilt
 # only when its version, its recipe below, the toolchain file or a library it needs has changed.
-# Prints the prefix on its last line. A source that cannot be fetched stops it, naming the package.
+# Prints its progress on standard error and the prefix on standard output. A source that cannot be
+# fetched stops it, naming the package and the version.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 cache=${CLIFFHOP_WINDOWS_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/cliffhop-windows}
@@ -41,9 +42,9 @@ install_packages() {
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
   done
   [ ${#missing[@]} -eq 0 ] && return 0
-  echo "installing: ${missing[*]}"
+  echo "installing: ${missing[*]}" >&2
   export DEBIAN_FRONTEND=noninteractive
-  $sudo apt-get update -qq
+  $sudo apt-get update -qq >&2
   $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 }
 
@@ -60,41 +61,29 @@ enable_sources() {
   fi
   [ -n "$entries" ] || { echo "ERROR: no Debian archive entry to take sources from" >&2; exit 1; }
   printf '%s\n' "$entries" | $sudo tee "$list" >/dev/null
-  $sudo apt-get update -qq
+  $sudo apt-get update -qq >&2
 }
 
-# Unpacks a source package (Debian's patches applied) into $cache/src/<package>; prints the path.
-fetch() {
-  local pkg=$1 ver=${version[$1]}
-  local dir=$cache/src/$pkg
+# Unpacks a package into $cache/src/<package> once per version and prints the folder: a source
+# package with Debian's patches applied, or (fetch_binary) a binary one, for the package whose
+# source the archive no longer holds (utfcpp: headers only).
+fetch() { unpack_once "$1" source; }
+fetch_binary() { unpack_once "$1" binary; }
+unpack_once() {
+  local pkg=$1 kind=$2 ver=${version[$1]}
+  local dir=$cache/src/$pkg dl=$cache/download/$1
   if [ -f "$dir/.version" ] && [ "$(cat "$dir/.version")" = "$ver" ]; then echo "$dir"; return 0; fi
-  local dl=$cache/download/$pkg
   rm -rf "$dl" "$dir"; mkdir -p "$dl" "$cache/src"
-  if ! (cd "$dl" && apt-get source -qq --download-only "$pkg=$ver" >/dev/null 2>&1); then
-    echo "ERROR: could not fetch the source package $pkg $ver" >&2
-    exit 1
-  fi
-  if ! dpkg-source --no-check -x "$dl"/*.dsc "$dl/tree" >/dev/null 2>&1; then
-    echo "ERROR: could not unpack the source package $pkg $ver" >&2
-    exit 1
+  if [ "$kind" = source ]; then
+    (cd "$dl" && apt-get source -qq --download-only "$pkg=$ver" >/dev/null 2>&1) ||
+      { echo "ERROR: could not fetch the source package $pkg $ver" >&2; exit 1; }
+    dpkg-source --no-check -x "$dl"/*.dsc "$dl/tree" >/dev/null 2>&1 ||
+      { echo "ERROR: could not unpack the source package $pkg $ver" >&2; exit 1; }
+  else
+    (cd "$dl" && apt-get download -qq "$pkg=$ver" >/dev/null 2>&1) && dpkg-deb -x "$dl"/*.deb "$dl/tree" ||
+      { echo "ERROR: could not fetch the package $pkg $ver" >&2; exit 1; }
   fi
   mv "$dl/tree" "$dir"
-  echo "$ver" >"$dir/.version"
-  rm -rf "$dl"
-  echo "$dir"
-}
-
-# A binary package unpacked, for the one whose source the archive no longer holds (headers only).
-fetch_binary() {
-  local pkg=$1 ver=${version[$1]}
-  local dir=$cache/src/$pkg
-  if [ -f "$dir/.version" ] && [ "$(cat "$dir/.version")" = "$ver" ]; then echo "$dir"; return 0; fi
-  local dl=$cache/download/$pkg
-  rm -rf "$dl" "$dir"; mkdir -p "$dl" "$cache/src"
-  if ! (cd "$dl" && apt-get download -qq "$pkg=$ver" >/dev/null 2>&1) || ! dpkg-deb -x "$dl"/*.deb "$dir"; then
-    echo "ERROR: could not fetch the package $pkg $ver" >&2
-    exit 1
-  fi
   echo "$ver" >"$dir/.version"
   rm -rf "$dl"
   echo "$dir"
@@ -246,11 +235,11 @@ main() {
     stamp[$lib]=$(stamp_of "$lib")
     if [ "$(cat "$cache/stamps/$lib" 2>/dev/null)" = "${stamp[$lib]}" ]; then continue; fi
     start=$SECONDS
-    echo "building $lib for Windows"
+    echo "building $lib for Windows" >&2
     rm -f "$cache/stamps/$lib"
     "build_$lib"
     echo "${stamp[$lib]}" >"$cache/stamps/$lib"
-    echo "built $lib in $((SECONDS - start)) s"
+    echo "built $lib in $((SECONDS - start)) s" >&2
   done
   echo "$prefix"
 }
