@@ -12,7 +12,7 @@ start_display
 
 mkdir -p "$WORK/player"
 (cd "$WORK/player" && unzip -q "$zip") || fail "cannot unzip $zip"
-for f in cliffhop.exe README.txt licences/freetype-FTL.TXT cliffhop/fonts/LICENSE-Roboto.txt; do
+for f in cliffhop.exe README.txt licences/freetype-FTL.TXT licences/Roboto-font-LICENSE.txt cliffhop/fonts/LICENSE-Roboto.txt; do
     [ -f "$WORK/player/$f" ] || fail "the zip has no $f"
 done
 diff -r "$root/cliffhop" "$WORK/player/cliffhop" >/dev/null || fail "the zip's asset tree differs from the repository's"
