@@ -13,7 +13,6 @@
 #include <windows.h>
 #else
 #include <sys/wait.h>
-#include <unistd.h>
 #endif
 
 std::filesystem::path makeTemporaryFolder(const std::string& prefix) {
