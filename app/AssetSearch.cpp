@@ -3,7 +3,7 @@
 // path from the install's binary folder to its data folder, which the build passes in.
 #include "app/AssetSearch.h"
 
-#include "app/Platform.h"
+#include "core/Platform.h"
 
 #include <ostream>
 #include <system_error>

@@ -3,11 +3,11 @@
 // render path, on the paths that do not cover it whole (nothing draws into it before).
 #include "app/FrameLoop.h"
 
-#include "app/AppSettings.h"
 #include "app/FrameHooks.h"
-#include "app/FrameStep.h"
 #include "app/RenderPaths.h"
+#include "core/AppSettings.h"
 #include "game/Controls.h"
+#include "game/FrameStep.h"
 
 #include <GL/glew.h>
 #include <GLFW/glfw3.h>

@@ -3,12 +3,12 @@
 // every GL object while the context still exists, then closes the window system and the sound.
 #include "app/Game.h"
 
-#include "app/AppSettings.h"
 #include "app/AssetSearch.h"
 #include "app/Audio.h"
 #include "app/FrameLoop.h"
-#include "app/Platform.h"
 #include "app/WindowSetup.h"
+#include "core/AppSettings.h"
+#include "core/Platform.h"
 #include "effects/Effects.h"
 #include "game/Controls.h"
 #include "game/Level.h"
@@ -16,7 +16,6 @@
 #include "render/Camera.h"
 #include "render/DirectionalLight.h"
 #include "render/ShaderSet.h"
-#include "render/TextureFiltering.h"
 
 #include <GL/glew.h>
 #include <GLFW/glfw3.h>

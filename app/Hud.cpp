@@ -1,9 +1,9 @@
 // The game-over screen hides the running distance from the next overlay on; restart shows it again.
 #include "app/Hud.h"
 
-#include "app/AppSettings.h"
-#include "app/FrameStep.h"
+#include "core/AppSettings.h"
 #include "game/Controls.h"
+#include "game/FrameStep.h"
 #include "game/Level.h"
 #include "render/TextShader.h"
 #include "scene/Player.h"

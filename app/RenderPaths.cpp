@@ -4,8 +4,8 @@
 // whole (wireframe, plain lit): the bloom path and the map view write every pixel with opaque quads.
 #include "app/RenderPaths.h"
 
-#include "app/AppSettings.h"
 #include "app/Hud.h"
+#include "core/AppSettings.h"
 #include "effects/Bloom.h"
 #include "effects/DepthOfField.h"
 #include "effects/Effects.h"
@@ -19,10 +19,21 @@
 #include "render/ShaderSet.h"
 #include "render/ViewCulling.h"
 #include "scene/CelestialBody.h"
+#include "scene/RenderComponent.h"
 
 #include <GL/glew.h>
 
 #include <iostream>
+
+namespace {
+
+// The object's model box, placed by its model matrix, against the pass's view.
+bool objectMayBeInView(const GameObject& object, const glm::mat4& viewProjection) {
+    const RenderComponent* component = object.getRenderComponent();
+    return mayBeInView(component ? component->model : nullptr, object.getModelMatrix(), viewProjection);
+}
+
+}  // namespace
 
 void clearWindow() { glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT); }
 
@@ -49,7 +60,7 @@ void drawScene() {
         }
         // The crosshair's program places it on the screen directly, without the camera.
         const bool onScreen = shader == gShaderSet.simpleTransparent;
-        if (onScreen || !shader || !shader->camera || mayBeInView(*object, viewProjection)) {
+        if (onScreen || !shader || !shader->camera || objectMayBeInView(*object, viewProjection)) {
             blendFor(onScreen);
             object->draw(false);
         }
@@ -66,7 +77,7 @@ void depthPass() {
     if (sun) sun->setVisible(false);
     const glm::mat4& lightSpace = gEffects.shadowMap->lightSpaceMatrix_;
     for (GameObject* object : gWorld->objects_) {
-        if (mayBeInView(*object, lightSpace)) object->drawWith(gShaderSet.simpleDepthMap);
+        if (objectMayBeInView(*object, lightSpace)) object->drawWith(gShaderSet.simpleDepthMap);
     }
     if (sun) sun->draw();
     drawOverlay();

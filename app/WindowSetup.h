@@ -3,7 +3,7 @@
 // free of GLFW and GL calls so they can be checked without a display; createWindow applies them.
 #pragma once
 
-#include "app/AppSettings.h"
+#include "core/AppSettings.h"
 
 #include <string>
 #include <vector>

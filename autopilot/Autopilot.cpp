@@ -6,7 +6,7 @@
 // the next handle enters the box only when it is meant to (the targeting reacts to entries).
 #include "autopilot/Autopilot.h"
 
-#include "app/FrameStep.h"
+#include "game/FrameStep.h"
 #include "game/Level.h"
 #include "game/World.h"
 #include "render/DirectionalLight.h"

@@ -3,8 +3,8 @@
 // Teardown deletes what the World does not own (every object but the player and its arm).
 #include "autopilot/Simulation.h"
 
-#include "app/AppSettings.h"
-#include "app/FrameStep.h"
+#include "core/AppSettings.h"
+#include "game/FrameStep.h"
 #include "game/Level.h"
 #include "game/World.h"
 #include "render/Camera.h"

@@ -6,9 +6,9 @@
 #include <iostream>
 #include <string>
 
-#include "app/AppSettings.h"
+#include "core/AppSettings.h"
+#include "core/RenderToggles.h"
 #include "effects/RenderTarget.h"
-#include "game/Controls.h"
 #include "render/Shader.h"
 #include "render/ShaderSet.h"
 

@@ -4,7 +4,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
-#include "app/AppSettings.h"
+#include "core/AppSettings.h"
 #include "effects/RenderTarget.h"
 #include "render/Camera.h"
 #include "render/DirectionalLight.h"

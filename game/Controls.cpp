@@ -2,15 +2,13 @@
 // key line, flips its switch, prints the new state and waits KEY_COOLDOWN before acting again.
 #include "game/Controls.h"
 
-#include "app/AppSettings.h"
-#include "app/FrameStep.h"
+#include "core/AppSettings.h"
+#include "core/GameStatus.h"
 #include "game/Level.h"
 #include "game/Restart.h"
 #include "scene/Player.h"
 
 #include <iostream>
-
-RenderToggles gRenderToggles;
 
 namespace {
 

@@ -3,16 +3,16 @@
 // (30, 30 + 15 (n mod 3), -100 - 200 n).
 #include "game/Level.h"
 
-#include "app/AppSettings.h"
+#include "core/AppSettings.h"
 #include "game/World.h"
 #include "render/Model.h"
-#include "render/RenderComponent.h"
 #include "render/ShaderSet.h"
 #include "scene/AimBox.h"
 #include "scene/Arm.h"
 #include "scene/CelestialBody.h"
 #include "scene/GripPoint.h"
 #include "scene/Player.h"
+#include "scene/RenderComponent.h"
 #include "scene/Ship.h"
 
 #include <iostream>

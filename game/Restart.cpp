@@ -2,7 +2,7 @@
 // the grip points stay as they are.
 #include "game/Restart.h"
 
-#include "app/FrameStep.h"
+#include "core/GameStatus.h"
 #include "game/Level.h"
 #include "render/Camera.h"
 #include "scene/CelestialBody.h"

@@ -1,10 +1,16 @@
 // The World releases only what it owns (player, camera, sun body); its lists merely borrow.
+// The filter walks read the switches as they stand; glyph textures and render targets are not
+// in the world's lists and are never touched.
 #include "game/World.h"
 
+#include "core/AppSettings.h"
+#include "core/RenderToggles.h"
 #include "render/Camera.h"
 #include "render/DirectionalLight.h"
+#include "render/TextureFiltering.h"
 #include "scene/CelestialBody.h"
 #include "scene/Player.h"
+#include "scene/RenderComponent.h"
 
 World* gWorld = nullptr;
 
@@ -29,4 +35,36 @@ DirectionalLight* World::findLight(const std::string& name) const {
         if (light->name == name) found = light;
     }
     return found;
+}
+
+void createCamera(const glm::mat4& projection) {
+    gWorld->camera_ = new Camera(static_cast<float>(gAppSettings.windowWidth),
+                                 static_cast<float>(gAppSettings.windowHeight), projection);
+    gCamera = gWorld->camera_;
+}
+
+void createSunLight() {
+    gSunLight = new DirectionalLight("sun");
+    gWorld->lights_.push_back(gSunLight);
+}
+
+void onCursorMoved(GLFWwindow*, double x, double y) {
+    if (gWorld && gWorld->camera_) applyCursorMove(*gWorld->camera_, gMouseLook, x, y);
+}
+
+void applySamplingQuality() {
+    if (gWorld == nullptr) return;
+    const unsigned int minFilter = minificationFilter(gRenderToggles.mipmapMode, gRenderToggles.nearestSampling);
+    const unsigned int magFilter = magnificationFilter(gRenderToggles.nearestSampling);
+    for (const RenderComponent* component : gWorld->renderComponents_) {
+        refilterModelTextures(component->model, minFilter, magFilter);
+    }
+}
+
+void applyMipmapMode() {
+    if (gWorld == nullptr) return;
+    const unsigned int minFilter = minificationFilter(gRenderToggles.mipmapMode, gRenderToggles.nearestSampling);
+    for (const RenderComponent* component : gWorld->renderComponents_) {
+        refilterModelTextures(component->model, minFilter, 0);
+    }
 }

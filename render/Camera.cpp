@@ -1,9 +1,7 @@
 // Mouse look turns yaw and pitch by 0.25 degrees per pixel; pitch stays within [-89, 89].
 #include "render/Camera.h"
 
-#include "app/AppSettings.h"
-#include "game/World.h"
-#include "render/DirectionalLight.h"
+#include "core/AppSettings.h"
 
 #include <glm/geometric.hpp>
 #include <cmath>
@@ -60,12 +58,6 @@ glm::mat4 lookAtMatrix(const glm::vec3& eye, const glm::vec3& centre, const glm:
     return m;
 }
 
-void createCamera(const glm::mat4& projection) {
-    gWorld->camera_ = new Camera(static_cast<float>(gAppSettings.windowWidth),
-                                 static_cast<float>(gAppSettings.windowHeight), projection);
-    gCamera = gWorld->camera_;
-}
-
 void applyCursorMove(Camera& camera, MouseLook& look, double x, double y) {
     double previousX = look.lastX;
     double previousY = look.lastY;
@@ -87,8 +79,4 @@ void applyCursorMove(Camera& camera, MouseLook& look, double x, double y) {
     if (camera.pitch > 89.0f) camera.pitch = 89.0f;
     if (camera.pitch < -89.0f) camera.pitch = -89.0f;
     camera.updateVectors();
-}
-
-void onCursorMoved(GLFWwindow*, double x, double y) {
-    if (gWorld && gWorld->camera_) applyCursorMove(*gWorld->camera_, gMouseLook, x, y);
 }

@@ -1,11 +1,10 @@
 // The one camera: eye position (moved by the player), a view direction turned by the mouse,
-// and the projection fixed at start-up. Also the mouse-look state and the cursor callback.
+// and the projection fixed at start-up. Also the mouse-look state and the turn a cursor move makes;
+// the game builds it and turns it on each cursor move.
 #pragma once
 
 #include <glm/mat4x4.hpp>
 #include <glm/vec3.hpp>
-
-struct GLFWwindow;
 
 struct Camera {
     Camera(float width, float height, const glm::mat4& projectionMatrix);
@@ -37,14 +36,8 @@ struct MouseLook {
 extern MouseLook gMouseLook;
 extern Camera* gCamera;  // createCamera; read by makeShader
 
-// Builds the one camera for the window size and projection; it becomes the world's camera.
-void createCamera(const glm::mat4& projection);
-
 // Turns the camera by a cursor move to (x, y) window pixels, y downwards.
 void applyCursorMove(Camera& camera, MouseLook& look, double x, double y);
-
-// The GLFW cursor-position callback: applyCursorMove on the world's camera.
-void onCursorMoved(GLFWwindow* window, double x, double y);
 
 // The right-handed look-at of the game, with the game's own normalisation.
 glm::mat4 lookAtMatrix(const glm::vec3& eye, const glm::vec3& centre, const glm::vec3& upHint);

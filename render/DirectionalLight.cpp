@@ -1,17 +1,10 @@
 // Vector lengths use a double-precision square root of the single-precision sum of squares.
 #include "render/DirectionalLight.h"
 
-#include "game/World.h"
-
 #include <cmath>
 #include <utility>
 
 DirectionalLight* gSunLight = nullptr;
-
-void createSunLight() {
-    gSunLight = new DirectionalLight("sun");
-    gWorld->lights_.push_back(gSunLight);
-}
 
 float vectorLength(const glm::vec3& v) {
     const float sum = v.x * v.x + v.y * v.y + v.z * v.z;

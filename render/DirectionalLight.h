@@ -23,9 +23,6 @@ struct DirectionalLight {
 
 extern DirectionalLight* gSunLight;  // createSunLight; read by makeShader; owned by the sun body
 
-// Builds the light named "sun" and appends it to the world's lights.
-void createSunLight();
-
 // Normalises by the double-precision length of the single-precision vector (zero stays zero).
 glm::vec3 normalizeVector(const glm::vec3& v);
 float vectorLength(const glm::vec3& v);

@@ -11,9 +11,7 @@
 #include "render/Camera.h"
 #include "render/DirectionalLight.h"
 #include "render/Model.h"
-#include "render/RenderComponent.h"
 #include "render/Shader.h"
-#include "scene/GameObject.h"
 
 static_assert(sizeof(Vertex) == 32, "the vertex buffer layout is 32 bytes per vertex");
 static_assert(offsetof(Vertex, normal) == 12 && offsetof(Vertex, texCoords) == 24,
@@ -70,7 +68,8 @@ void Mesh::setupMesh() {
     glBindVertexArray(0);
 }
 
-void Mesh::draw(Shader* shader, bool skipView) const {
+void Mesh::draw(Shader* shader, bool skipView, const Model& model, const glm::mat4& modelMatrix,
+                const glm::mat4& inverseModelMatrix) const {
     const GLuint program = shader->program;
     glUseProgram(program);
 
@@ -89,11 +88,10 @@ void Mesh::draw(Shader* shader, bool skipView) const {
         glBindTexture(GL_TEXTURE_2D, textures[i].id);
     }
 
-    const Model* model = component->model;
     setInt(program, "hasTexture", textures.empty() ? 0 : 1);
     setFloat(program, "material.shininess", 16.0f);
-    setVec3(program, "material.diffuseColor", model != nullptr ? model->diffuseColor : glm::vec3(0.0f));
-    setVec3(program, "material.specularColor", model != nullptr ? model->specularColor : glm::vec3(0.0f));
+    setVec3(program, "material.diffuseColor", model.diffuseColor);
+    setVec3(program, "material.specularColor", model.specularColor);
 
     const Camera* camera = shader->camera;
     if (camera != nullptr) {
@@ -102,9 +100,8 @@ void Mesh::draw(Shader* shader, bool skipView) const {
             setMat4(program, "viewMatrix", camera->viewMatrix());
         }
     }
-    const GameObject* owner = component->owner;
-    setMat4(program, "inverseModelMatrix", owner->getInverseModelMatrix());
-    setMat4(program, "modelMatrix", owner->getModelMatrix());
+    setMat4(program, "inverseModelMatrix", inverseModelMatrix);
+    setMat4(program, "modelMatrix", modelMatrix);
     if (camera != nullptr && !skipView) {
         setVec3(program, "cameraPosition", camera->position);
     }

@@ -1,14 +1,17 @@
 // One mesh of a model on the GPU: interleaved 32-byte vertices, triangle indices and the textures
 // of its material (diffuse maps first, then specular maps). Copies share the GL objects, which
-// live until the process ends.
+// live until the process ends. The mesh keeps its scene object's render component only as a
+// back-link: the object's matrices reach the draw as arguments.
 #pragma once
 
 #include <assimp/types.h>
+#include <glm/mat4x4.hpp>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 #include <string>
 #include <vector>
 
+class Model;
 class RenderComponent;
 class Shader;
 
@@ -29,9 +32,10 @@ public:
     Mesh(std::vector<Vertex> meshVertices, std::vector<unsigned int> meshIndices,
          std::vector<Texture> meshTextures, RenderComponent* meshComponent);
 
-    // The material draw: textures on units 0.., material, camera, object and light uniforms,
-    // one indexed draw; the units used are reset to texture 0 afterwards.
-    void draw(Shader* shader, bool skipView) const;
+    // The material draw: textures on units 0.., the material colours of the model drawn, camera,
+    // object matrices and light uniforms, one indexed draw; the units used are reset to texture 0.
+    void draw(Shader* shader, bool skipView, const Model& model, const glm::mat4& modelMatrix,
+              const glm::mat4& inverseModelMatrix) const;
 
     std::vector<Vertex> vertices;
     std::vector<unsigned int> indices;

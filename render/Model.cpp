@@ -17,9 +17,10 @@ Model::Model(const std::string& path, RenderComponent* owningComponent) : compon
     loadModel(path);
 }
 
-void Model::draw(Shader* shader, bool skipView) const {
+void Model::draw(Shader* shader, bool skipView, const glm::mat4& modelMatrix,
+                 const glm::mat4& inverseModelMatrix) const {
     for (const Mesh& mesh : meshes) {
-        mesh.draw(shader, skipView);
+        mesh.draw(shader, skipView, *this, modelMatrix, inverseModelMatrix);
     }
 }
 

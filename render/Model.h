@@ -4,6 +4,7 @@
 #pragma once
 
 #include <assimp/material.h>
+#include <glm/mat4x4.hpp>
 #include <glm/vec3.hpp>
 #include <string>
 #include <vector>
@@ -18,7 +19,8 @@ class Model {
 public:
     Model(const std::string& path, RenderComponent* owningComponent);
 
-    void draw(Shader* shader, bool skipView) const;  // every mesh, in order
+    // Every mesh in order, placed by the drawn object's model matrix and its inverse.
+    void draw(Shader* shader, bool skipView, const glm::mat4& modelMatrix, const glm::mat4& inverseModelMatrix) const;
 
     RenderComponent* component = nullptr;
     glm::vec3 diffuseColor{0.0f};   // of the material of the last mesh processed

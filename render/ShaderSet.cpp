@@ -3,8 +3,7 @@
 // A failure while building any program ends the process there, so later slots are never tried.
 #include "render/ShaderSet.h"
 
-#include "app/AppSettings.h"
-#include "game/World.h"
+#include "core/AppSettings.h"
 #include "render/Camera.h"
 #include "render/DirectionalLight.h"
 #include "render/Shader.h"

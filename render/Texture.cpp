@@ -15,7 +15,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "app/Platform.h"
+#include "core/Platform.h"
 
 namespace {
 

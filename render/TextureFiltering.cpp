@@ -1,40 +1,10 @@
-// F4 and F5: re-set the filters of every texture the scene's models have loaded, walking the
-// world's render components in list order. Glyph textures and render targets are never touched.
+// F4 and F5 re-set the filters of textures already loaded; a filter of 0 is left as it is, so the
+// mipmap switch touches only minification.
 #include "render/TextureFiltering.h"
 
 #include <GL/glew.h>
 
-#include "game/Controls.h"
-#include "game/World.h"
 #include "render/Model.h"
-#include "render/RenderComponent.h"
-
-namespace {
-
-template <typename SetFilters>
-void forEachModelTexture(SetFilters setFilters) {
-    if (gWorld == nullptr) {
-        return;
-    }
-    for (const RenderComponent* component : gWorld->renderComponents_) {
-        if (component->model != nullptr) {
-            for (const Texture& texture : component->model->texturesLoaded) {
-                glBindTexture(GL_TEXTURE_2D, texture.id);
-                setFilters();
-            }
-        }
-        glBindTexture(GL_TEXTURE_2D, 0);
-    }
-}
-
-void setMinification() {
-    const unsigned int filter = minificationFilter(gRenderToggles.mipmapMode, gRenderToggles.nearestSampling);
-    if (filter != 0) {
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, static_cast<GLint>(filter));
-    }
-}
-
-}  // namespace
 
 unsigned int minificationFilter(int mipmapMode, bool nearestSampling) {
     switch (mipmapMode) {
@@ -49,13 +19,19 @@ unsigned int minificationFilter(int mipmapMode, bool nearestSampling) {
     }
 }
 
-void applySamplingQuality() {
-    forEachModelTexture([] {
-        setMinification();
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, gRenderToggles.nearestSampling ? GL_NEAREST : GL_LINEAR);
-    });
-}
+unsigned int magnificationFilter(bool nearestSampling) { return nearestSampling ? GL_NEAREST : GL_LINEAR; }
 
-void applyMipmapMode() {
-    forEachModelTexture(setMinification);
+void refilterModelTextures(const Model* model, unsigned int minFilter, unsigned int magFilter) {
+    if (model != nullptr) {
+        for (const Texture& texture : model->texturesLoaded) {
+            glBindTexture(GL_TEXTURE_2D, texture.id);
+            if (minFilter != 0) {
+                glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, static_cast<GLint>(minFilter));
+            }
+            if (magFilter != 0) {
+                glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, static_cast<GLint>(magFilter));
+            }
+        }
+    }
+    glBindTexture(GL_TEXTURE_2D, 0);
 }

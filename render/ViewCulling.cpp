@@ -4,8 +4,6 @@
 #include "render/ViewCulling.h"
 
 #include "render/Model.h"
-#include "render/RenderComponent.h"
-#include "scene/GameObject.h"
 
 #include <glm/vec4.hpp>
 
@@ -28,9 +26,7 @@ bool boxOutsideClipVolume(const glm::mat4& clipFromModel, const glm::vec3& boxMi
     return false;
 }
 
-bool mayBeInView(const GameObject& object, const glm::mat4& viewProjection) {
-    const RenderComponent* component = object.getRenderComponent();
-    const Model* model = component ? component->model : nullptr;
+bool mayBeInView(const Model* model, const glm::mat4& modelMatrix, const glm::mat4& viewProjection) {
     if (!model || !model->hasBounds) return true;
-    return !boxOutsideClipVolume(viewProjection * object.getModelMatrix(), model->boundsMin, model->boundsMax);
+    return !boxOutsideClipVolume(viewProjection * modelMatrix, model->boundsMin, model->boundsMax);
 }

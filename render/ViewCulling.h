@@ -6,11 +6,12 @@
 #include <glm/mat4x4.hpp>
 #include <glm/vec3.hpp>
 
-class GameObject;
+class Model;
 
 // True when every corner of the model-space box lies beyond one and the same plane of the clip
 // volume of clipFromModel (-w <= x, y, z <= w). Corners behind the eye are handled by the same test.
 bool boxOutsideClipVolume(const glm::mat4& clipFromModel, const glm::vec3& boxMin, const glm::vec3& boxMax);
 
-// False only when the object's model box is known and lies outside the view's clip volume.
-bool mayBeInView(const GameObject& object, const glm::mat4& viewProjection);
+// False only when the model's box is known and, placed by modelMatrix, lies outside the view's
+// clip volume. A null model may always be in view.
+bool mayBeInView(const Model* model, const glm::mat4& modelMatrix, const glm::mat4& viewProjection);

@@ -3,7 +3,7 @@
 #include "scene/GameObject.h"
 
 #include "render/Model.h"
-#include "render/RenderComponent.h"
+#include "scene/RenderComponent.h"
 
 #include <cmath>
 #include <utility>

@@ -7,12 +7,12 @@
 // machine too slow for the game (software GL) play then runs in slow motion instead of falling apart.
 // Usage: autopilot_demo [--fixed-step HZ] [width height [fullscreen [refresh rate [invert Y]]]]
 // (run from the folder holding cliffhop/)
-#include "app/AppSettings.h"
 #include "app/FrameHooks.h"
-#include "app/FrameStep.h"
 #include "app/Game.h"
 #include "autopilot/Autopilot.h"
+#include "core/AppSettings.h"
 #include "game/Controls.h"
+#include "game/FrameStep.h"
 #include "game/World.h"
 #include "render/Camera.h"
 

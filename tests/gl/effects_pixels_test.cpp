@@ -12,7 +12,7 @@
 #include <cmath>
 #include <vector>
 
-#include "app/AppSettings.h"
+#include "core/AppSettings.h"
 #include "effects/Bloom.h"
 #include "effects/DepthOfField.h"
 #include "effects/MotionBlur.h"

@@ -10,24 +10,24 @@
 #include <string>
 #include <vector>
 
-#include "app/AppSettings.h"
-#include "app/FrameStep.h"
 #include "app/RenderPaths.h"
+#include "core/AppSettings.h"
 #include "effects/Bloom.h"
 #include "effects/DepthOfField.h"
 #include "effects/Effects.h"
 #include "effects/MotionBlur.h"
 #include "effects/ShadowMap.h"
 #include "game/Controls.h"
+#include "game/FrameStep.h"
 #include "game/Level.h"
 #include "game/World.h"
 #include "render/Camera.h"
 #include "render/DirectionalLight.h"
 #include "render/Model.h"
-#include "render/RenderComponent.h"
 #include "render/ShaderSet.h"
 #include "scene/CelestialBody.h"
 #include "scene/GameObject.h"
+#include "scene/RenderComponent.h"
 
 namespace {
 

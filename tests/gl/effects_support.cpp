@@ -8,8 +8,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "app/AppSettings.h"
-#include "app/Platform.h"
+#include "core/AppSettings.h"
+#include "core/Platform.h"
 #include "effects/DepthOfField.h"
 #include "game/Controls.h"
 #include "render/Shader.h"

@@ -8,10 +8,10 @@
 #include "game/Controls.h"
 #include "game/World.h"
 #include "render/Model.h"
-#include "render/RenderComponent.h"
 #include "render/Shader.h"
 #include "render/TextureFiltering.h"
 #include "scene/GameObject.h"
+#include "scene/RenderComponent.h"
 
 namespace {
 

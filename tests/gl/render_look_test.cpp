@@ -12,13 +12,13 @@
 #include <cmath>
 #include <iostream>
 
-#include "app/AppSettings.h"
+#include "core/AppSettings.h"
 #include "render/Camera.h"
 #include "render/DirectionalLight.h"
 #include "render/Model.h"
-#include "render/RenderComponent.h"
 #include "render/Shader.h"
 #include "scene/GameObject.h"
+#include "scene/RenderComponent.h"
 
 namespace {
 

@@ -7,14 +7,14 @@
 #include <assimp/postprocess.h>
 #include <glm/gtc/type_ptr.hpp>
 
-#include "app/AppSettings.h"
+#include "core/AppSettings.h"
 #include "render/Camera.h"
 #include "render/DirectionalLight.h"
 #include "render/Model.h"
-#include "render/RenderComponent.h"
 #include "render/Shader.h"
 #include "render/Texture.h"
 #include "scene/GameObject.h"
+#include "scene/RenderComponent.h"
 
 namespace {
 

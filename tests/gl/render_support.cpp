@@ -14,13 +14,13 @@
 #include <iostream>
 #include <map>
 
-#include "app/Platform.h"
+#include "core/Platform.h"
 #include "render/Model.h"
-#include "render/RenderComponent.h"
 #include "render/Shader.h"
-#include "render/TextShader.h"
 #include "render/ShaderSet.h"
+#include "render/TextShader.h"
 #include "scene/GameObject.h"
+#include "scene/RenderComponent.h"
 #include "support/TestProcess.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // Linux and Windows each have their own calls for these; the tests above them stay one source.
 #include "support/TestProcess.h"
 
-#include "app/Platform.h"
+#include "core/Platform.h"
 
 #include <cstdio>
 #include <cstdlib>

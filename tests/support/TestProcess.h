@@ -1,5 +1,5 @@
 // What the tests need of the operating system around them beyond the game's own platform layer
-// (app/Platform.h: the binary's path, the environment): a fresh temporary folder, and a run of
+// (core/Platform.h: the binary's path, the environment): a fresh temporary folder, and a run of
 // their own binary with its output and exit status. One test source for Linux and for the
 // Windows build (run under Wine).
 #pragma once

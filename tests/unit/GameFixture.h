@@ -2,11 +2,11 @@
 // console capture. Tests that need the whole scene derive from LevelTest.
 #pragma once
 
-#include "app/AppSettings.h"
-#include "app/FrameStep.h"
-#include "game/Controls.h"
-#include "game/Level.h"
 #include "autopilot/Simulation.h"
+#include "core/AppSettings.h"
+#include "game/Controls.h"
+#include "game/FrameStep.h"
+#include "game/Level.h"
 #include "game/World.h"
 #include "render/Camera.h"
 #include "render/DirectionalLight.h"

@@ -1,5 +1,5 @@
 // Command line, greeting, projection and frame clock.
-#include "app/AppSettings.h"
+#include "core/AppSettings.h"
 
 #include <gtest/gtest.h>
 

@@ -3,8 +3,8 @@
 // sound that fails to load stopping the start-up there; and the game's own engine on SDL's
 // silent driver, which must turn a default volume of 0.5 into half of the mixer's full volume.
 #include "app/Audio.h"
-#include "app/Platform.h"
 #include "app/SoundEngine.h"
+#include "core/Platform.h"
 #include "support/CoutCapture.h"
 
 #include <gtest/gtest.h>

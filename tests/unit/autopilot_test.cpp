@@ -2,11 +2,11 @@
 // reliably achieves on the level at a fast and a slow frame time. A change that breaks swinging,
 // targeting or the rope shows up here as a short game. The full games take a few seconds each;
 // under the sanitizer build (tens of times slower) they are skipped, the rest still runs.
-#include "app/FrameStep.h"
 #include "autopilot/Autopilot.h"
-#include "game/Level.h"
 #include "autopilot/Simulation.h"
 #include "autopilot/SwingModel.h"
+#include "game/FrameStep.h"
+#include "game/Level.h"
 #include "game/World.h"
 #include "render/Camera.h"
 #include "scene/GripPoint.h"

@@ -2,8 +2,8 @@
 #include "game/World.h"
 #include "render/Camera.h"
 #include "render/DirectionalLight.h"
-#include "render/RenderComponent.h"
 #include "scene/GameObject.h"
+#include "scene/RenderComponent.h"
 
 #include "GameFixture.h"
 

@@ -1,7 +1,7 @@
 // The controls with scripted keys and mouse at 60 steps per second.
 #include "GameFixture.h"
 
-#include "app/FrameStep.h"
+#include "game/FrameStep.h"
 #include "scene/GripPoint.h"
 #include "scene/Player.h"
 

@@ -1,8 +1,8 @@
 // The scene update, sun lead, game-over boundaries, restart and the GL error lines.
 #include "GameFixture.h"
 
-#include "app/FrameStep.h"
 #include "app/RenderPaths.h"
+#include "game/FrameStep.h"
 #include "game/Restart.h"
 #include "render/DirectionalLight.h"
 #include "scene/CelestialBody.h"

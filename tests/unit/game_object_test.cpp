@@ -1,7 +1,7 @@
 // Transforms, the position rule and the inverse kept in step without inversion.
-#include "render/RenderComponent.h"
 #include "render/Shader.h"
 #include "scene/GameObject.h"
+#include "scene/RenderComponent.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,12 @@
 // The level's objects, order, console lines, bounds, aim box and grip rows.
 #include "GameFixture.h"
 
-#include "render/RenderComponent.h"
 #include "scene/AimBox.h"
 #include "scene/Arm.h"
 #include "scene/CelestialBody.h"
 #include "scene/GripPoint.h"
 #include "scene/Player.h"
+#include "scene/RenderComponent.h"
 #include "scene/Ship.h"
 
 #include "render/DirectionalLight.h"

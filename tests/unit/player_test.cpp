@@ -6,7 +6,7 @@
 #include "scene/GripPoint.h"
 #include "scene/Player.h"
 
-#include "app/AppSettings.h"
+#include "core/AppSettings.h"
 
 #include <gtest/gtest.h>
 

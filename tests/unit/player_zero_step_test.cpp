@@ -1,6 +1,6 @@
 // A frame in which no time passed leaves the player exactly as it was: nothing of its motion,
 // rope, camera or arm changes, and the next real step is the one it would have been without it.
-#include "app/AppSettings.h"
+#include "core/AppSettings.h"
 #include "render/Camera.h"
 #include "scene/AimBox.h"
 #include "scene/Arm.h"

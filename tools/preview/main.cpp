@@ -4,21 +4,21 @@
 // --check then requires every image to be lit and to show something (see checkImage).
 // Usage, from the folder holding cliffhop/, under X: preview [output-dir [--check]]
 // (default output-dir: build-preview).
-#include "app/AppSettings.h"
-#include "app/FrameStep.h"
-#include "app/RenderPaths.h"
 #include "app/Game.h"
+#include "app/RenderPaths.h"
+#include "core/AppSettings.h"
 #include "game/Controls.h"
+#include "game/FrameStep.h"
 #include "game/Level.h"
 #include "game/World.h"
 #include "render/Camera.h"
 #include "render/DirectionalLight.h"
 #include "render/Model.h"
-#include "render/RenderComponent.h"
 #include "render/Shader.h"
 #include "render/ShaderSet.h"
 #include "scene/GameObject.h"
 #include "scene/Player.h"
+#include "scene/RenderComponent.h"
 
 #include <FreeImage.h>
 #include <GL/glew.h>

@@ -2,7 +2,7 @@
 // one byte from a pipe or file, nothing at end of input, so a run with standard input closed
 // never hangs. The executable's path comes from the system, not from argv[0], which the caller
 // chooses.
-#include "app/Platform.h"
+#include "core/Platform.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -1,6 +1,6 @@
 // Command-line reading: 2 to 5 positional integers; any other count keeps the defaults
 // (800 x 600, window mode, 60 Hz, inverted Y). Fields a short command line leaves unset stay zero.
-#include "app/AppSettings.h"
+#include "core/AppSettings.h"
 
 #include <cctype>
 #include <climits>

@@ -1,6 +1,6 @@
 // The distance recorded at game over is minus the player's z truncated towards zero; a z beyond
 // the integer range saturates, and one that is not a number records 0.
-#include "app/FrameStep.h"
+#include "game/FrameStep.h"
 
 #include "game/Level.h"
 #include "game/World.h"
@@ -10,8 +10,6 @@
 #include "scene/Ship.h"
 
 #include <cmath>
-
-GameStatus gGameStatus;
 
 void updateScene(double deltaTime) {
     for (GameObject* object : gWorld->objects_) object->update(deltaTime);

@@ -1,13 +1,14 @@
 // A scene object's drawable: draws its model when one is set, otherwise nothing.
-#include "render/RenderComponent.h"
+#include "scene/RenderComponent.h"
 
 #include "render/Model.h"
+#include "scene/GameObject.h"
 
 RenderComponent::RenderComponent(GameObject* componentOwner) : owner(componentOwner) {}
 
 void RenderComponent::draw(Shader* shader, bool skipView) {
     if (hasModel()) {
-        model->draw(shader, skipView);
+        model->draw(shader, skipView, owner->getModelMatrix(), owner->getInverseModelMatrix());
     }
 }
 
