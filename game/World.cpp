@@ -14,6 +14,20 @@
 
 World* gWorld = nullptr;
 
+namespace {
+
+// Every model texture of the world gets the minification filter the switches ask for, and
+// magFilter unless it is 0.
+void refilterWorldTextures(unsigned int magFilter) {
+    if (gWorld == nullptr) return;
+    const unsigned int minFilter = minificationFilter(gRenderToggles.mipmapMode, gRenderToggles.nearestSampling);
+    for (const RenderComponent* component : gWorld->renderComponents_) {
+        refilterModelTextures(component->model, minFilter, magFilter);
+    }
+}
+
+}  // namespace
+
 World::~World() {
     delete player_;
     delete camera_;
@@ -52,19 +66,6 @@ void onCursorMoved(GLFWwindow*, double x, double y) {
     if (gWorld && gWorld->camera_) applyCursorMove(*gWorld->camera_, gMouseLook, x, y);
 }
 
-void applySamplingQuality() {
-    if (gWorld == nullptr) return;
-    const unsigned int minFilter = minificationFilter(gRenderToggles.mipmapMode, gRenderToggles.nearestSampling);
-    const unsigned int magFilter = magnificationFilter(gRenderToggles.nearestSampling);
-    for (const RenderComponent* component : gWorld->renderComponents_) {
-        refilterModelTextures(component->model, minFilter, magFilter);
-    }
-}
+void applySamplingQuality() { refilterWorldTextures(magnificationFilter(gRenderToggles.nearestSampling)); }
 
-void applyMipmapMode() {
-    if (gWorld == nullptr) return;
-    const unsigned int minFilter = minificationFilter(gRenderToggles.mipmapMode, gRenderToggles.nearestSampling);
-    for (const RenderComponent* component : gWorld->renderComponents_) {
-        refilterModelTextures(component->model, minFilter, 0);
-    }
-}
+void applyMipmapMode() { refilterWorldTextures(0); }

@@ -6,7 +6,8 @@
 set -euo pipefail
 root=${1:-$(cd "$(dirname "$0")/.." && pwd)}
 
-# What each folder may include (itself included); main.cpp is the program's entry.
+# The layer folders, and what each may include (itself included); main.cpp is the program's entry.
+folders=(core render scene effects game autopilot app)
 declare -A allowed=(
     [core]="core"
     [render]="core render"
@@ -17,7 +18,6 @@ declare -A allowed=(
     [app]="core render scene effects game app"
     [main.cpp]="core app"
 )
-layers=" core render scene effects game autopilot app "
 
 failures=()
 include_pattern='["<]([^">]*)[">]'
@@ -27,7 +27,7 @@ may_use() {  # may_use FROM TO
     [[ " ${allowed[$1]} " == *" $2 "* ]]
 }
 
-for from in core render scene effects game autopilot app main.cpp; do
+for from in "${folders[@]}" main.cpp; do
     [ -e "$root/$from" ] || continue
     while IFS= read -r hit; do
         file=${hit%%:*}
@@ -41,7 +41,7 @@ for from in core render scene effects game autopilot app main.cpp; do
             continue
         fi
         to=${target%%/*}
-        [[ $target == */* && $layers == *" $to "* ]] || continue
+        [[ $target == */* && " ${folders[*]} " == *" $to "* ]] || continue
         [ "$from" = "$to" ] || edges["$from -> $to"]=$(( ${edges["$from -> $to"]:-0} + 1 ))
         if ! may_use "$from" "$to"; then
             failures+=("$relative:$line includes $target, but $from may include only: ${allowed[$from]}")
