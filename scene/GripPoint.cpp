@@ -14,13 +14,18 @@ GripPoint::~GripPoint() = default;
 
 void GripPoint::setTargeted(bool targeted) {
     targeted_ = targeted;
+    lit_ = targeted;
     shader_ = targeted ? targetedShader_ : defaultShader_;
 }
 
 void GripPoint::setHeld(bool held) {
     held_ = held;
+    lit_ = false;
     shader_ = held ? heldShader_ : defaultShader_;
 }
 
 bool GripPoint::isTargeted() const { return targeted_; }
 bool GripPoint::isHeld() const { return held_; }
+bool GripPoint::isLit() const { return lit_; }
+unsigned long GripPoint::litOrder() const { return litOrder_; }
+void GripPoint::setLitOrder(unsigned long order) { litOrder_ = order; }

@@ -81,9 +81,15 @@ bool projectToWindow(const Camera& camera, const glm::vec3& point, float& sx, fl
     return true;
 }
 
+// Handles light up as they enter the aim box, as the design has it, but the target always follows
+// what the screen shows: a handle leaving takes the target away only when it is the target (a held
+// or let-go handle keeps its mark and would otherwise clear another handle's target), and while
+// the target is not lit (gone, gripped or let go) the lit handle in the box that lit up last
+// takes over. So an orange handle is always what a click grips.
 void Player::updateAimTarget() {
     if (!gripPoints_ || !aimBox_ || !camera_) return;
     const glm::vec3 p = position_;
+    GripPoint* newestLitInside = nullptr;
     for (GripPoint* g : *gripPoints_) {
         if (!g->isVisible()) continue;
         const glm::vec3 gp = g->getPosition();
@@ -92,16 +98,27 @@ void Player::updateAimTarget() {
         const bool inside = projectToWindow(*camera_, gp, sx, sy) && aimBox_->minX <= sx &&
                             sx <= aimBox_->maxX && aimBox_->minY <= sy && sy <= aimBox_->maxY;
         if (inside) {
-            if (g->isTargeted()) continue;
-            if (!g->isHeld()) g->setTargeted(true);
-            hasTarget_ = true;
-            target_ = g;
+            if (!g->isTargeted()) {
+                if (!g->isHeld()) {
+                    g->setTargeted(true);
+                    g->setLitOrder(++litCount_);
+                }
+                hasTarget_ = true;
+                target_ = g;
+            }
+            if (g->isLit() && (!newestLitInside || g->litOrder() > newestLitInside->litOrder())) newestLitInside = g;
         } else {
             if (!g->isTargeted()) continue;
             if (!g->isHeld()) g->setTargeted(false);
-            hasTarget_ = false;
-            target_ = nullptr;
+            if (g == target_) {
+                hasTarget_ = false;
+                target_ = nullptr;
+            }
         }
+    }
+    if (newestLitInside && !(target_ && target_->isLit())) {
+        hasTarget_ = true;
+        target_ = newestLitInside;
     }
 }
 

@@ -45,6 +45,7 @@ public:
     std::list<GripPoint*>* gripPoints_ = nullptr;
     bool hasTarget_ = false;
     GripPoint* target_ = nullptr;
+    unsigned long litCount_ = 0;  // handles lit so far: each new one's lit order
     float sunLead_ = 500.0f;
     bool movementEnabled_ = true;
     bool resetMotionRequested_ = false;

@@ -9,6 +9,7 @@
 #include "game/Level.h"
 #include "game/World.h"
 #include "render/Camera.h"
+#include "render/ShaderSet.h"
 #include "scene/GripPoint.h"
 #include "scene/Player.h"
 
@@ -115,6 +116,43 @@ TEST(AutopilotSimulation, RebuildStartsAfreshAndRepeatsTheGameExactly) {
     const std::vector<glm::vec3> second = play();
     EXPECT_EQ(first, second);
     EXPECT_NE(first.back(), first.front());
+}
+
+// The level's first move: hold the first right handle, turn onto the first left one while still
+// holding (it lights up), let go and click: the left handle is gripped. At 1/60 s the turn is a
+// slow one over 20 frames; at 1/3 s it is made in the very frame of the release.
+TEST(AutopilotSimulation, TurningOntoTheNextHandleWhileHoldingThenClickingGripsIt) {
+    struct Case {
+        double frameTime;
+        int turnFrames;  // frames of the turn made while holding; 0: the whole turn in the release frame
+    };
+    for (const Case c : {Case{1.0 / 60.0, 20}, Case{1.0 / 3.0, 0}}) {
+        SCOPED_TRACE(c.frameTime);
+        Simulation simulation(c.frameTime);
+        ASSERT_FALSE(gripFirstRightHandle(simulation));
+        ASSERT_TRUE(handle(1)->isHeld());
+        GripPoint* left = handle(0);
+        for (int k = c.turnFrames; k > 0; --k) {
+            // Each frame turns a share of what is left, so the turn ends on the handle however
+            // the swing moves the eye.
+            FrameInput turn = aimAt(left->getPosition());
+            turn.cursorDx /= k;
+            turn.cursorDy /= k;
+            turn.leftButton = true;
+            ASSERT_FALSE(simulation.step(turn));
+            ASSERT_TRUE(handle(1)->isHeld());
+        }
+        FrameInput release = c.turnFrames > 0 ? FrameInput{} : aimAt(left->getPosition());
+        release.leftButton = false;
+        ASSERT_FALSE(simulation.step(release));
+        EXPECT_EQ(left->getShader(), gShaderSet.gripAimed) << "the left handle is lit";
+        FrameInput click;
+        click.leftButton = true;
+        ASSERT_FALSE(simulation.step(click));
+        EXPECT_TRUE(left->isHeld());
+        EXPECT_EQ(left->getShader(), gShaderSet.simpleBlue);
+        EXPECT_EQ(simulation.controls().gripHits, 2);
+    }
 }
 
 // The look-ahead runs copies of the player's equations; if the player's step changes, this fails

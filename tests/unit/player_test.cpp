@@ -10,9 +10,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <list>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -287,6 +290,86 @@ TEST(Targeting, HeldPointLeavingClearsTargetButKeepsHeldShaderAndRope) {
     EXPECT_EQ(p.ropeLength_, 0.0f);
     p.releaseGrip();  // harmless when nothing is held
     EXPECT_EQ(p.heldGripPoint_, nullptr);
+}
+
+// The promise of the aim box, checked in every frame of a scripted sequence: while any handle is
+// lit (drawn orange), the player has a target and it is the lit handle that lit up last (handles
+// lighting in the same frame: the later in the list). Handles are named by letters in list order;
+// each frame names those whose image is in the box (straight ahead, at different depths) and what
+// the hand does first, as the controls do before the scene update: grip the target or let go.
+TEST(Targeting, AnOrangeHandleIsAlwaysWhatAClickGrips) {
+    struct Frame {
+        std::string inBox;
+        char hand;  // 'g' click (grip the target), 'r' let go, ' ' nothing
+    };
+    struct Case {
+        const char* what;
+        std::string handles;  // list order
+        bool frozen;
+        std::vector<Frame> frames;
+        char heldAtEnd;  // '-': none
+    };
+    const Case cases[] = {
+        {"held handle turned out of the box after another lit", "RL", false,
+         {{"R", ' '}, {"R", 'g'}, {"RL", ' '}, {"L", ' '}, {"L", 'r'}, {"L", 'g'}}, 'L'},
+        {"the same, other list order", "LR", false,
+         {{"R", ' '}, {"R", 'g'}, {"RL", ' '}, {"L", ' '}, {"L", 'r'}, {"L", 'g'}}, 'L'},
+        {"the same with the player frozen", "RL", true,
+         {{"R", ' '}, {"R", 'g'}, {"RL", ' '}, {"L", ' '}, {"L", 'r'}, {"L", 'g'}}, 'L'},
+        {"one-frame turn while holding, held handle later in the list", "LR", false,
+         {{"R", ' '}, {"R", 'g'}, {"L", ' '}, {"L", 'r'}, {"L", 'g'}}, 'L'},
+        {"one-frame turn while holding, held handle earlier in the list", "RL", false,
+         {{"R", ' '}, {"R", 'g'}, {"L", ' '}, {"L", 'r'}, {"L", 'g'}}, 'L'},
+        {"let-go handle turned out of the box after another lit", "RL", false,
+         {{"R", ' '}, {"R", 'g'}, {"R", 'r'}, {"RL", ' '}, {"L", ' '}, {"L", 'g'}}, 'L'},
+        {"a lit handle that is not the target leaves", "AB", false,
+         {{"A", ' '}, {"AB", ' '}, {"B", ' '}, {"B", 'g'}}, 'B'},
+        {"the target leaves, the other lit handle takes over", "AB", false,
+         {{"A", ' '}, {"AB", ' '}, {"A", ' '}, {"A", 'g'}}, 'A'},
+        {"the one that lit last takes over, not the last in the list", "BAC", false,
+         {{"A", ' '}, {"AB", ' '}, {"ABC", ' '}, {"AB", ' '}, {"AB", 'g'}}, 'B'},
+        {"two light together: the later in the list, then the other", "AB", false,
+         {{"AB", ' '}, {"A", ' '}, {"A", 'g'}}, 'A'},
+        {"gripped while another is lit: after letting go the lit one", "LR", false,
+         {{"L", ' '}, {"LR", ' '}, {"LR", 'g'}, {"LR", 'r'}, {"LR", 'g'}}, 'L'},
+        {"a let-go handle alone in the box is gripped again", "R", false,
+         {{"R", ' '}, {"R", 'g'}, {"R", 'r'}, {"R", 'g'}}, 'R'},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Rig rig;
+        Player& p = *rig.player;
+        p.movementEnabled_ = !c.frozen;
+        const float eye = rig.camera.position.y;
+        std::vector<GripPoint*> handles;
+        for (size_t i = 0; i < c.handles.size(); ++i) handles.push_back(rig.addGrip({300.0f, eye, -100.0f}));
+        std::vector<GripPoint*> litOrder;  // what the screen showed, in the order it lit up
+        int frameNumber = 0;
+        for (const Frame& f : c.frames) {
+            SCOPED_TRACE("frame " + std::to_string(++frameNumber));
+            if (f.hand == 'g' && p.hasTarget_ && !p.ropeAttached_) p.gripTarget();
+            if (f.hand == 'r') p.releaseGrip();
+            for (size_t i = 0; i < handles.size(); ++i) {
+                const bool in = f.inBox.find(c.handles[i]) != std::string::npos;
+                const glm::vec3 at(in ? 0.0f : 300.0f, eye, -100.0f - 20.0f * static_cast<float>(i));
+                handles[i]->translate(at - handles[i]->getPosition());
+            }
+            p.update(1.0 / 60.0);
+            for (GripPoint* g : handles) {
+                const bool lit = g->getShader() == &rig.targeted;
+                const auto seen = std::find(litOrder.begin(), litOrder.end(), g);
+                if (lit && seen == litOrder.end()) litOrder.push_back(g);
+                if (!lit && seen != litOrder.end()) litOrder.erase(seen);
+            }
+            if (!litOrder.empty()) {
+                EXPECT_TRUE(p.hasTarget_);
+                EXPECT_EQ(p.target_, litOrder.back());
+            }
+        }
+        const size_t end = c.heldAtEnd == '-' ? std::string::npos : c.handles.find(c.heldAtEnd);
+        EXPECT_EQ(p.heldGripPoint_, end == std::string::npos ? nullptr : handles[end]);
+        if (p.heldGripPoint_) EXPECT_EQ(p.heldGripPoint_->getShader(), &rig.held);
+    }
 }
 
 TEST(Targeting, InvisibleOrBehindTheCameraIsNeverTargeted) {
