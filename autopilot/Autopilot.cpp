@@ -1,9 +1,9 @@
 // The autopilot's eyes and hands. Its belief about the player's motion comes from the camera alone:
 // the position is the eye less its lift, the velocity the last displacement over the frame time,
 // and the rope's length follows from the grip moment. A grip takes two frames: the camera lands
-// on the handle in the frame that lets go (or later), the targeting marks it, and the next frame
-// presses the button. While holding, the camera rests where no other handle is in the aim box, so
-// the next handle enters the box only when it is meant to (the targeting reacts to entries).
+// on the handle in the frame that lets go (or later), the targeting lights it, and the next frame
+// presses the button. Between grips the camera simply looks where it is going: a lit handle is
+// always the one a click grips, so no view has to keep other handles out of the aim box.
 #include "autopilot/Autopilot.h"
 
 #include "game/FrameStep.h"
@@ -167,30 +167,9 @@ void Autopilot::aimAt(const AutopilotView& view, const glm::vec3& point, FrameIn
     input.cursorDy = dy;
 }
 
-void Autopilot::restAt(const AutopilotView& view, const glm::vec3& point, int allowed, FrameInput& input) const {
-    int dx = 0, dy = 0;
-    cursorTowards(view, point, dx, dy);
-    const glm::vec3 p = view.camera.position - view.eyeLift;
-    // Tilt up, down or aside in steps of 12 degrees until no other handle in range shows in the box.
-    static const int kOffsets[][2] = {{0, 0}, {0, -48}, {0, 48}, {48, 0}, {-48, 0}, {0, -96}, {0, 96}, {96, -48}};
-    for (const auto& o : kOffsets) {
-        const int tx = dx + o[0];
-        const int ty = dy + o[1];
-        bool clear = true;
-        for (size_t i = 0; i < view.handles.size() && clear; ++i) {
-            if (static_cast<int>(i) == allowed || !view.handleVisible[i]) continue;
-            if (std::fabs(view.handles[i].z - p.z) > view.gripRange + 20.0f) continue;
-            if (showsInBox(view, tx, ty, view.handles[i], 8.0f)) clear = false;
-        }
-        if (clear) {
-            dx = tx;
-            dy = ty;
-            break;
-        }
-    }
+void Autopilot::lookTowards(const AutopilotView& view, const glm::vec3& point, FrameInput& input) const {
     input.moveCursor = true;
-    input.cursorDx = dx;
-    input.cursorDy = dy;
+    cursorTowards(view, point, input.cursorDx, input.cursorDy);
 }
 
 FrameInput Autopilot::decide(const AutopilotView& view) {
@@ -225,12 +204,12 @@ FrameInput Autopilot::decide(const AutopilotView& view) {
 
     if (holding && !letGo) {
         input.leftButton = true;
-        restAt(view, view.handles[held_], held_, input);
+        lookTowards(view, view.handles[held_], input);
         return input;
     }
     if (next < 0) {
         const glm::vec3 ahead = view.camera.position + glm::vec3(0.0f, 0.0f, -100.0f);
-        restAt(view, ahead, -1, input);
+        lookTowards(view, ahead, input);
         return input;
     }
     const glm::vec3 p = view.camera.position - view.eyeLift;
@@ -238,7 +217,7 @@ FrameInput Autopilot::decide(const AutopilotView& view) {
         // Frame times that differ from the plan's can leave the handle out of reach: look again.
         plan_.valid = false;
         input.leftButton = false;
-        restAt(view, view.camera.position + glm::vec3(0.0f, 0.0f, -100.0f), -1, input);
+        lookTowards(view, view.camera.position + glm::vec3(0.0f, 0.0f, -100.0f), input);
         return input;
     }
     if (frame_ + 1 >= grip && frame_ < grip) {
@@ -246,19 +225,15 @@ FrameInput Autopilot::decide(const AutopilotView& view) {
         return input;
     }
     if (frame_ >= grip) {
-        if (view.handleLit[next] && view.targetMarked) {
-            input.leftButton = true;
-            aimAt(view, view.handles[next], input);
-            return input;
-        }
-        // The handle did not light up as planned: look away so it can enter the box afresh.
-        restAt(view, view.camera.position + glm::vec3(0.0f, -100.0f, -100.0f), -1, input);
-        plan_.valid = false;
+        aimAt(view, view.handles[next], input);
+        input.leftButton = view.handleLit[next] && view.targetMarked;
+        // Not lit as planned (the swing went otherwise than foreseen): look ahead afresh.
+        if (!input.leftButton) plan_.valid = false;
         return input;
     }
     const glm::vec3 heading = glm::dot(velocity_, velocity_) > 1.0e-6f ? velocity_ : glm::vec3(0.0f, 0.0f, -1.0f);
     const glm::vec3 ahead = view.camera.position + heading;
-    restAt(view, ahead, -1, input);
+    lookTowards(view, ahead, input);
     return input;
 }
 

@@ -53,8 +53,8 @@ private:
     void replan(const AutopilotView& view);
     // Cursor move (whole pixels) that turns the camera from its present view towards a point.
     void aimAt(const AutopilotView& view, const glm::vec3& point, FrameInput& input) const;
-    // A resting view that keeps every handle but `allowed` out of the aim box.
-    void restAt(const AutopilotView& view, const glm::vec3& point, int allowed, FrameInput& input) const;
+    // Cursor move that turns the camera towards a point, where the box may show any handle.
+    void lookTowards(const AutopilotView& view, const glm::vec3& point, FrameInput& input) const;
 
     SwingPlanner planner_;
     double replanEvery_;

@@ -218,12 +218,14 @@ TEST(AutopilotPlayer, LooksWithoutTouchingTheGame) {
     EXPECT_EQ(litAfter, lit);
 }
 
-// The autopilot travels past the last handle (z = -4200) at both frame times and ends in the final
-// flight, not caught by the cube. Observed: beyond 4700 units with 17 to 24 grips over 73 to 125 s
-// at frame times from 1/120 to 1/15 s; the bounds leave room for that spread.
+// The autopilot travels past the last handle (z = -4200) at a fast, a slow and a software-GL
+// frame time and ends in the final flight, not caught by the cube. Observed: beyond 4300 units
+// with 17 to 58 grips over 73 to 155 s at frame times from 1/120 to 1/2 s; the bounds leave room
+// for that spread. At 1/3 s a handle must be gripped right after a turn made in the frame of the
+// release, the move a targeting that loses its target fails at once.
 TEST(AutopilotPlayer, TravelsPastTheLastHandleAtFastAndSlowFrameTimes) {
     if (kSanitizedBuild) GTEST_SKIP() << "full games are too slow under the sanitizers";
-    for (double dt : kFrameTimes) {
+    for (double dt : {1.0 / 60.0, 1.0 / 20.0, 1.0 / 3.0}) {
         const AutopilotRun run = runAutopilot(dt);
         EXPECT_GE(run.distance, 4300) << dt;
         EXPECT_GE(run.grips, 12) << dt;
