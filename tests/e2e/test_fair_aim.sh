@@ -1,0 +1,113 @@
+# The aim box's promise in the level's first move, by mouse in the real window: hold the first
+# right handle, turn onto the first left one while still holding (it lights orange), let go and
+# click: the left handle is gripped and turns blue. The turn is one cursor event, so the game sees
+# it within a single frame, however long its frames are; every step waits for what the window
+# shows or for a console line. The cube ends the game 27 s after a restart (its overlay would
+# spoil the colour checks), so the move restarts once more before the turn, which leaves the
+# rope and the handles as they are; the test says so if the machine was too slow all the same.
+here=$(dirname "$0")
+source "$here/lib.sh"
+start_display
+
+# Colours in the aim box (80 x 80 at the centre of the 800 x 600 window). Measured there: the
+# held right handle 0.20 blue; the left handle, 200 units away, 0.048 lit orange, then 0.048
+# blue once held, and 0 of each colour in the other state; the right handle in its default gold
+# 0.012 by the orange test. Both thresholds sit at 0.02.
+AIM_BOX=80x80+360+260
+LIT='r>0.45 && g<0.7*r && g>0.25*r && b<0.35*r'
+BLUE='b>0.55 && r<0.35 && g<0.6'
+RESULT_START=140x35+205+305  # "achieved" on the game-over screen, in blue; the held handle is right of it
+
+# Lets two frames pass, then checks that a colour covers more than a fraction of the aim box:
+# whatever the input before did, the frame on the screen shows it. The picture is uncompressed
+# (MIFF): a PNG of the window takes seconds to write on a busy machine.
+expect_in_aim_box() {
+    local colour=$1 least=$2 what=$3
+    two_frames
+    screenshot "$WORK/now.miff"
+    check_running
+    local f
+    f=$(region_fraction "$WORK/now.miff" "$AIM_BOX" "$colour")
+    awk "BEGIN { exit !($f > $least) }" || { keep_now now; fail "$what ($f of the aim box)"; }
+}
+
+# The game-over screen covers the aim box with its text, which would blur every colour check.
+check_running() {
+    kill -0 "$GAME_PID" 2>/dev/null || fail "the game ended during the move"
+    if awk "BEGIN { exit !($(region_fraction "$WORK/now.miff" "$RESULT_START" "$BLUE") > 0.1) }"; then
+        keep_now now
+        fail "the cube ended the game $((SECONDS - RESTARTED)) s after the restart, before the move" \
+            "was done: this machine's frames are too slow for this test"
+    fi
+}
+
+keep_now() {
+    convert "$WORK/now.miff" "$WORK/$1.png" && keep_picture "$WORK/$1.png"
+}
+
+# Two frames pass: each "F2 key pressed." is printed by a frame of its own, after the input
+# before it. A tap waits out the key's cooldown (0.5 s), within which a press is read and dropped,
+# and is repeated if no frame took it; the FPS display it switches is not in the aim box.
+two_frames() {
+    local pass count started
+    for pass in 1 2; do
+        count=$(grep -cxF "F2 key pressed." "$WORK/out")
+        started=$SECONDS
+        until [ "$(grep -cxF "F2 key pressed." "$WORK/out")" -gt "$count" ]; do
+            [ $((SECONDS - started)) -ge 30 ] && fail "F2 taps give no line"
+            sleep 0.7
+            xdotool keydown F2 keyup F2
+            for _ in $(seq 1 40); do
+                [ "$(grep -cxF "F2 key pressed." "$WORK/out")" -gt "$count" ] && break
+                sleep 0.05
+            done
+        done
+    done
+}
+
+# Presses and releases a key at once: sticky keys make the game see it in exactly one frame.
+tap_until_line() {
+    local from
+    from=$(wc -l <"$WORK/out")
+    xdotool keydown "$1" keyup "$1"
+    local started=$SECONDS
+    until tail -n +"$((from + 1))" "$WORK/out" | grep -qxF -- "$2"; do
+        [ $((SECONDS - started)) -ge 20 ] && fail "no '$2' after a tap of $1"
+        sleep 0.05
+    done
+}
+
+start_game
+wait_for_line "game running" 180
+focus_window
+# Frozen at the start, so every handle stays where the mouse moves below expect it.
+tap_until_line Shift_L "Player movement frozen"
+tap_until_line BackSpace "BACKSPACE key pressed. GAME RESTARTING"
+RESTARTED=$SECONDS
+aim_at_first_right_handle
+
+xdotool mousedown 1
+expect_in_aim_box "$BLUE" 0.02 "the first right handle is held blue"
+sleep 0.7
+tap_until_line BackSpace "BACKSPACE key pressed. GAME RESTARTING"
+RESTARTED=$SECONDS
+# The first left handle stands at (-27, 68, -197): 27.3 degrees left of the right one and 1.5 up.
+xdotool mousemove_relative -- -106 6
+expect_in_aim_box "$LIT" 0.02 "the first left handle lights orange while the right one is held"
+keep_now left-lit
+check "$(region_fraction "$WORK/left-lit.png" "$AIM_BOX" "$BLUE") < 0.002" "only the left handle is in the aim box"
+
+# A release reaches the game one frame late (sticky buttons): two frames, then the click.
+xdotool mouseup 1
+two_frames
+xdotool mousedown 1
+expect_in_aim_box "$BLUE" 0.02 "the lit left handle was not gripped by the click"
+MOVE_TOOK=$((SECONDS - RESTARTED))
+keep_now left-held
+xdotool mouseup 1
+
+hold_until_exit Escape
+wait_exit 0
+grep -q "GL ERROR DETECTED" "$WORK/out" && fail "GL errors were reported"
+check_teardown_lines
+echo "PASS (the move was done $MOVE_TOOK s after the restart)"
