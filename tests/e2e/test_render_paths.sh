@@ -9,27 +9,26 @@ start_display
 start_game
 wait_for_line "game running" 180
 focus_window
-hold_until_line Shift_L "Player movement frozen"
-sleep 2
+press_for_line Shift_L "Player movement frozen"
 
-# Mean brightness and spread of a picture; a blank picture has almost no spread.
-not_blank() {
-    read -r mean spread <<<"$(picture_stats "$1")"
-    check "$spread > 0.03" "$1 is blank (spread $spread)"
-}
-# Root-mean-square difference of two pictures, 0..1.
+# Root-mean-square difference of two pictures, 0..1, above the lower right corner, where the
+# frame-rate display that next_frame switches comes and goes.
 difference() {
-    compare -metric RMSE "$1" "$2" null: 2>&1 | sed -E 's/.*\((.*)\).*/\1/'
+    convert "$1" -crop 800x480+0+0 +repage "$WORK/upper-a.png"
+    convert "$2" -crop 800x480+0+0 +repage "$WORK/upper-b.png"
+    compare -metric RMSE "$WORK/upper-a.png" "$WORK/upper-b.png" null: 2>&1 | sed -E 's/.*\((.*)\).*/\1/'
 }
+# A screenshot once the frame after the last switch's line has been shown.
 shot() {
-    sleep 2  # a few frames in the new state
+    next_frame
     screenshot "$WORK/$1.png"
     keep_picture "$WORK/$1.png"
-    not_blank "$WORK/$1.png"
+    SEEN=""
+    not_blank "$WORK/$1.png" || fail "$1 is blank ($SEEN)"
 }
 switch() {
     local key=$1 first=$2 second=$3
-    hold_until_line "$key" "$second"
+    press_for_line "$key" "$second"
     tail -n 2 "$WORK/out" | head -n 1 | grep -qxF -- "$first" || fail "$key: expected '$first' before '$second'"
 }
 
@@ -43,11 +42,9 @@ shot paths-4-bloom-off
 switch F6 "F6 key pressed." "Displaying shadow map."
 shot paths-5-shadow-map
 switch F6 "F6 key pressed." "Hiding shadow map."
-sleep 0.6
 switch F3 "F3 key pressed." "Wireframing enabled"
 shot paths-6-wireframe
 switch F3 "F3 key pressed." "Wireframing disabled"
-sleep 0.6
 switch F9 "F9 key pressed." "Blending disabled"
 shot paths-7-blending-off
 
