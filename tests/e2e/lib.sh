@@ -11,14 +11,23 @@ export SDL_AUDIODRIVER=dummy
 WORK=$(mktemp -d /tmp/cliffhop-e2e.XXXXXX)
 XVFB_PID=""
 GAME_PID=""
+LOAD_PIDS=()
 
 cleanup() {
     [ -n "$GAME_PID" ] && kill "$GAME_PID" 2>/dev/null
     [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null
+    [ ${#LOAD_PIDS[@]} -gt 0 ] && kill "${LOAD_PIDS[@]}" 2>/dev/null
     wait 2>/dev/null
     rm -rf "$WORK"
 }
 trap cleanup EXIT
+
+# CLIFFHOP_E2E_LOAD=N runs N busy loops beside the test, to try it at the slow and uneven frames
+# of a loaded machine (each loop takes a core's share from the game's software GL).
+for _ in $(seq 1 "${CLIFFHOP_E2E_LOAD:-0}"); do
+    (while :; do :; done) &
+    LOAD_PIDS+=($!)
+done
 
 fail() {
     echo "FAIL: $*"

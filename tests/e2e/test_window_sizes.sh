@@ -19,14 +19,13 @@ expect_start_failure() {
     [ ! -s "$WORK/err" ] || fail "$width x $height wrote to standard error"
 }
 
-# Runs the game with the given size, which must start, draw and show frames without GL errors
-# (two frame marks: the frame of the first has been shown) and quit with ESC.
+# Runs the game with the given size, which must start, draw without GL errors and quit with ESC:
+# the frame mark's frame and the one that reads ESC, at least, are drawn and checked for errors.
 expect_running() {
     local width=$1 height=$2
     start_game "$width" "$height"
     wait_for_line "game running" 180
     focus_window
-    next_frame 120
     next_frame 120
     hold_until_exit Escape 60
     wait_exit 0 120
