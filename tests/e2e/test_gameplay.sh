@@ -35,7 +35,9 @@ wait_for_picture lost "the game-over screen" game_over_shown 30
 next_frame
 screenshot "$WORK/gameover.png"; keep_picture "$WORK/gameover.png"
 check "$(region_fraction "$WORK/gameover.png" "$RESULT_LINE" "$BLUE") > 0.03" "the game-over screen stays"
-check "$(region_fraction "$WORK/gameover.png" "$DISTANCE_LINE" "$ORANGE") < 0.01" "the distance is hidden on the game-over screen"
+# The distance line covers 0.18 to 0.2 of its region; the limit leaves room for the arm, which at
+# frames of over a second can end the fall reaching into the region (0.017 seen).
+check "$(region_fraction "$WORK/gameover.png" "$DISTANCE_LINE" "$ORANGE") < 0.06" "the distance is hidden on the game-over screen"
 
 # Freeze first, so the restarted player hangs at the start for the rest of the test.
 restarted() {

@@ -18,9 +18,12 @@ difference() {
     convert "$2" -crop 800x480+0+0 +repage "$WORK/upper-b.png"
     compare -metric RMSE "$WORK/upper-a.png" "$WORK/upper-b.png" null: 2>&1 | sed -E 's/.*\((.*)\).*/\1/'
 }
-# A screenshot once the frame after the last switch's line has been shown.
+# Every screenshot comes from a game restarted just before, so all show the frozen player at the
+# start, with the chasing cube far behind (no game-over screen, however slow the frames), taken
+# once the frame after the restart has been shown (or more frames: shot NAME FRAMES).
 shot() {
-    next_frame
+    press_for_line BackSpace "BACKSPACE key pressed. GAME RESTARTING"
+    for _ in $(seq 1 "${2:-1}"); do next_frame; done
     screenshot "$WORK/$1.png"
     keep_picture "$WORK/$1.png"
     SEEN=""
@@ -36,7 +39,7 @@ shot paths-1-depth-of-field
 switch F10 "F10 key pressed." "Motion Blur: off, Depth of Field: off"
 shot paths-2-no-post-effect
 switch F10 "F10 key pressed." "Motion Blur: ON, Depth of Field: off"
-shot paths-3-motion-blur
+shot paths-3-motion-blur 5  # the blend of the last five frames, all drawn since the switch
 switch F7 "F7 key pressed." "Bloom/HDR disabled"
 shot paths-4-bloom-off
 switch F6 "F6 key pressed." "Displaying shadow map."
