@@ -52,6 +52,11 @@ switch F9 "F9 key pressed." "Blending disabled"
 shot paths-7-blending-off
 
 p() { echo "$WORK/paths-$1.png"; }
+# The sun moves while the player is frozen, and each pair below is taken some frames apart: at
+# frames of a second or more the light alone changes the picture by 0.1 (a build whose F7 prints
+# its lines but leaves bloom on passed that check with 0.12). So the depth-of-field and bloom
+# pairs catch a path that draws nothing or something else, not a switch that changes nothing.
+echo "NOTE: the depth-of-field and bloom pairs cannot tell a switch that does nothing from the sun's movement between shots"
 # Depth of field blurs the far canyon; without it the same view is sharp.
 check "$(difference "$(p 1-depth-of-field)" "$(p 2-no-post-effect)") > 0.01" "depth of field changes the picture"
 # Motion blur of a frozen view differs from the view before only where the sun's shadows
