@@ -50,6 +50,9 @@ wait_for_picture restarted "restart hides the game-over screen and brings back t
 aim_at_first_right_handle
 check "$(region_fraction "$WORK/aimed.png" "$CENTRE" "$BLUE") < 0.002" "no blue before the grip"
 held() { region_is "$1" "$CENTRE" "$BLUE" '>' 0.005; }
+# Restarted again (the aim stays), so the chasing cube's game-over screen, 27 s after a restart,
+# comes long after the grip's frames even when they take seconds.
+press_for_line BackSpace "BACKSPACE key pressed. GAME RESTARTING"
 xdotool mousedown 1
 wait_for_picture gripped "the held handle is blue" held 30
 xdotool mouseup 1

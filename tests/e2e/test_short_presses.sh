@@ -26,8 +26,10 @@ echo "seconds from each tap to its line:$latencies"
 [ "$(count_lines "Showing FPS")" -eq 5 ] && [ "$(count_lines "Hiding FPS")" -eq 5 ] || fail "F2 did not alternate"
 
 # Colours and the aim box's region (ORANGE, BLUE, CENTRE) come from lib.sh.
-# Frozen, so the restarted player hangs at the start; each click on a game restarted just before,
-# so the chasing cube is far away and no game-over screen covers the aim box.
+# Frozen, so the restarted player hangs at the start. The chasing cube ends the game 27 s after a
+# restart, and its game-over screen would cover the aim box: the game is restarted before each
+# aim and again before each click (the aim stays), so even at frames of a few seconds the click's
+# frames come long before the cube.
 released() {
     region_is "$1" "$CENTRE" "$ORANGE" '<' 0.001 && region_is "$1" "$CENTRE" "$BLUE" '<' 0.001
 }
@@ -35,6 +37,7 @@ press_for_line Shift_L "Player movement frozen"
 for i in 1 2 3; do
     press_for_line BackSpace "BACKSPACE key pressed. GAME RESTARTING"
     if [ "$i" = 1 ]; then aim_at_first_right_handle; else turn_to_first_right_handle; fi
+    press_for_line BackSpace "BACKSPACE key pressed. GAME RESTARTING"
     xdotool mousedown 1 mouseup 1
     wait_for_picture "clicked-$i" "click $i gripped the handle (no longer aimed) and let it go (not held)" released 20
     # Out of the aim box for at least one frame, so the next turn brings the handle in anew.
