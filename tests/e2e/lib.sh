@@ -267,12 +267,20 @@ play_from() {
     start_game_in "$folder" "$game"
     wait_for_line "game running" 180
     focus_window
+    back_to_start
     wait_for_picture "$name" "$name: the lit canyon" canyon_shown 60
     hold_until_exit Escape
     wait_exit 0
     ! grep -q "no asset tree" "$WORK/out" || fail "$name: the tree was not found"
     ! grep -q "GL ERROR DETECTED" "$WORK/out" || fail "$name: GL errors were reported"
     check_teardown_lines
+}
+
+# Freezes the player and restarts: the view of the start, however far the first frames of a slow
+# machine (each a long time step) let the player fall.
+back_to_start() {
+    press_for_line Shift_L "Player movement frozen"
+    press_for_line BackSpace "BACKSPACE key pressed. GAME RESTARTING"
 }
 
 # At the start the sun lights the canyon's right wall, warm rock filling the right of the window;
@@ -310,6 +318,7 @@ handle_aimed() {
 # a view turned back by -75 -67.
 aim_at_first_right_handle() {
     xdotool mousemove_relative -- 1 1
+    next_frame  # read on its own: the X server merges moves it has not yet passed on
     turn_to_first_right_handle
 }
 # The handle's reported position is (33, 33, -97), the eye (0, 2, 0) looks along -z, so it lies

@@ -26,6 +26,7 @@ run_exe() {
 run_exe
 wait_for_line "game running" 180
 focus_window
+back_to_start
 wait_for_picture zip-start "the lit canyon" canyon_shown 60
 press_for_line F2 "Showing FPS"
 hold_until_exit Escape
