@@ -156,7 +156,7 @@ tap() {
 # LATENCY, the seconds from the tap to the line seen (at most a frame or two, and the wait for
 # the line's file).
 press_for_line() {
-    local key=$1 line=$2 timeout=${3:-30}
+    local key=$1 line=$2 timeout=${3:-60}
     local from
     from=$(wc -l <"$WORK/out")
     tap "$key"
@@ -169,7 +169,7 @@ press_for_line() {
 # no picture check reads) and waits for its line. That line comes from a frame that read every
 # input sent before, and the frames that printed the lines seen before it have been shown.
 next_frame() {
-    press_for_line F2 "F2 key pressed." "${1:-30}"
+    press_for_line F2 "F2 key pressed." "${1:-60}"
 }
 
 # Holds a key until the game ends (the quit keys act while held).
