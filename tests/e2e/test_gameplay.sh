@@ -5,10 +5,7 @@ here=$(dirname "$0")
 source "$here/lib.sh"
 start_display
 
-# Colour tests on the 800 x 600 window (ORANGE and CENTRE come from lib.sh). The achieved
-# distance is the only strongly blue text, and the held handle is drawn blue.
-BLUE='b>0.55 && r<0.35 && g<0.6'
-RESULT_LINE=370x45+200+300     # "achieved distance: N", baseline 260 px from the bottom
+# Colour tests on the 800 x 600 window (ORANGE, CENTRE, BLUE and RESULT_LINE come from lib.sh).
 DISTANCE_LINE=300x35+500+555   # "distance travelled: N", baseline 20 px from the bottom
 
 start_game
@@ -29,47 +26,53 @@ grep -vE '^successfully loaded image: ' "$WORK/out" | head -n "$(wc -l <"$WORK/e
 diff "$WORK/expected-start" "$WORK/start" >/dev/null || { diff "$WORK/expected-start" "$WORK/start" | head; fail "start-up lines"; }
 
 # Left alone, the player falls to the floor: the game-over screen within about five seconds.
-screenshot "$WORK/start.png"; keep_picture "$WORK/start.png"
-lost=""
-for i in $(seq 1 40); do
-    sleep 0.5
-    screenshot "$WORK/now.png"
-    f=$(region_fraction "$WORK/now.png" "$RESULT_LINE" "$BLUE")
-    if awk "BEGIN { exit !($f > 0.03) }"; then lost=$i; break; fi
-done
-[ -n "$lost" ] || fail "no game-over screen within 20 s"
-cp "$WORK/now.png" "$WORK/gameover.png"; keep_picture "$WORK/gameover.png"
+# The first picture is the first frame shown; the game-over frame that follows is kept when a
+# later frame has been shown too, for the running distance goes from the frame after the loss on.
+game_over_shown() { region_is "$1" "$RESULT_LINE" "$BLUE" '>' 0.03; }
+wait_for_picture start "the first frame" not_blank 60
 check "$(region_fraction "$WORK/start.png" "$RESULT_LINE" "$BLUE") < 0.01" "no result line before the loss"
-check "$(region_fraction "$WORK/gameover.png" "$DISTANCE_LINE" "$ORANGE") < 0.01" "the distance is hidden on the game-over screen"
+wait_for_picture lost "the game-over screen" game_over_shown 30
+next_frame
+screenshot "$WORK/gameover.png"; keep_picture "$WORK/gameover.png"
+check "$(region_fraction "$WORK/gameover.png" "$RESULT_LINE" "$BLUE") > 0.03" "the game-over screen stays"
+# The distance line covers 0.18 to 0.2 of its region; the limit leaves room for the arm, which at
+# frames of over a second can end the fall reaching into the region (0.017 seen).
+check "$(region_fraction "$WORK/gameover.png" "$DISTANCE_LINE" "$ORANGE") < 0.06" "the distance is hidden on the game-over screen"
 
 # Freeze first, so the restarted player hangs at the start for the rest of the test.
-hold_until_line Shift_L "Player movement frozen"
-hold_until_line BackSpace "BACKSPACE key pressed. GAME RESTARTING"
-sleep 1.5
-screenshot "$WORK/restarted.png"; keep_picture "$WORK/restarted.png"
-check "$(region_fraction "$WORK/restarted.png" "$RESULT_LINE" "$BLUE") < 0.01" "restart hides the game-over screen"
-check "$(region_fraction "$WORK/restarted.png" "$DISTANCE_LINE" "$ORANGE") > 0.02" "restart brings back the distance"
+restarted() {
+    region_is "$1" "$RESULT_LINE" "$BLUE" '<' 0.01 && region_is "$1" "$DISTANCE_LINE" "$ORANGE" '>' 0.02
+}
+press_for_line Shift_L "Player movement frozen"
+press_for_line BackSpace "BACKSPACE key pressed. GAME RESTARTING"
+wait_for_picture restarted "restart hides the game-over screen and brings back the distance" restarted 30
 
 aim_at_first_right_handle
-xdotool mousedown 1
-sleep 4
-screenshot "$WORK/gripped.png"; keep_picture "$WORK/gripped.png"
-check "$(region_fraction "$WORK/gripped.png" "$CENTRE" "$BLUE") > 0.005" "the held handle is blue"
 check "$(region_fraction "$WORK/aimed.png" "$CENTRE" "$BLUE") < 0.002" "no blue before the grip"
+held() { region_is "$1" "$CENTRE" "$BLUE" '>' 0.005; }
+# Restarted again (the aim stays), so the chasing cube's game-over screen, 27 s after a restart,
+# comes long after the grip's frames even when they take seconds.
+press_for_line BackSpace "BACKSPACE key pressed. GAME RESTARTING"
+xdotool mousedown 1
+wait_for_picture gripped "the held handle is blue" held 30
 xdotool mouseup 1
-sleep 1
 
-# Every switch key prints its key line, then the new state.
+# Every switch key prints its key line, then the new state. F2 also marks frames (next_frame), so
+# its new state follows from the lines before.
 check_key() {
     local key=$1 first=$2 second=$3
-    hold_until_line "$key" "$second"
+    press_for_line "$key" "$second"
     tail -n 2 "$WORK/out" | head -n 1 | grep -qxF -- "$first" || fail "$key: expected '$first' before '$second'"
-    sleep 0.6  # the key's cooldown
 }
 check_key F1 "F1 key pressed." "Displaying help"
+next_frame
 screenshot "$WORK/help.png"; keep_picture "$WORK/help.png"
 check_key F1 "F1 key pressed." "Hiding help"
-check_key F2 "F2 key pressed." "Showing FPS"
+if [ "$(grep -cxF "Showing FPS" "$WORK/out")" -gt "$(grep -cxF "Hiding FPS" "$WORK/out")" ]; then
+    check_key F2 "F2 key pressed." "Hiding FPS"
+else
+    check_key F2 "F2 key pressed." "Showing FPS"
+fi
 check_key F3 "F3 key pressed." "Wireframing enabled"
 check_key F3 "F3 key pressed." "Wireframing disabled"
 check_key F4 "F4 key pressed." "Texture Sampling Quality: Nearest Neighbour"
@@ -79,9 +82,8 @@ check_key F6 "F6 key pressed." "Hiding shadow map."
 check_key F7 "F7 key pressed." "Bloom/HDR disabled"
 check_key F9 "F9 key pressed." "Blending disabled"
 check_key F10 "F10 key pressed." "Motion Blur: off, Depth of Field: off"
-hold_until_line s "grip9 created."
-hold_until_line Shift_L "Player movement unfrozen"
-tail -n 2 "$WORK/out" | head -n 1 | grep -qxF "SHIFT key pressed." || fail "SHIFT line"
+press_for_line s "grip9 created."
+check_key Shift_L "SHIFT key pressed." "Player movement unfrozen"
 hold_until_exit Escape
 wait_exit 0
 grep -q "GL ERROR DETECTED" "$WORK/out" && fail "GL errors were reported"

@@ -9,27 +9,29 @@ start_display
 start_game
 wait_for_line "game running" 180
 focus_window
-hold_until_line Shift_L "Player movement frozen"
-sleep 2
+press_for_line Shift_L "Player movement frozen"
 
-# Mean brightness and spread of a picture; a blank picture has almost no spread.
-not_blank() {
-    read -r mean spread <<<"$(picture_stats "$1")"
-    check "$spread > 0.03" "$1 is blank (spread $spread)"
-}
-# Root-mean-square difference of two pictures, 0..1.
+# Root-mean-square difference of two pictures, 0..1, above the lower right corner, where the
+# frame-rate display that next_frame switches comes and goes.
 difference() {
-    compare -metric RMSE "$1" "$2" null: 2>&1 | sed -E 's/.*\((.*)\).*/\1/'
+    convert "$1" -crop 800x480+0+0 +repage "$WORK/upper-a.png"
+    convert "$2" -crop 800x480+0+0 +repage "$WORK/upper-b.png"
+    compare -metric RMSE "$WORK/upper-a.png" "$WORK/upper-b.png" null: 2>&1 | sed -E 's/.*\((.*)\).*/\1/'
 }
+# Every screenshot comes from a game restarted just before, so all show the frozen player at the
+# start, with the chasing cube far behind (no game-over screen, however slow the frames), taken
+# once the frame after the restart has been shown (or more frames: shot NAME FRAMES).
 shot() {
-    sleep 2  # a few frames in the new state
+    press_for_line BackSpace "BACKSPACE key pressed. GAME RESTARTING"
+    for _ in $(seq 1 "${2:-1}"); do next_frame; done
     screenshot "$WORK/$1.png"
     keep_picture "$WORK/$1.png"
-    not_blank "$WORK/$1.png"
+    SEEN=""
+    not_blank "$WORK/$1.png" || fail "$1 is blank ($SEEN)"
 }
 switch() {
     local key=$1 first=$2 second=$3
-    hold_until_line "$key" "$second"
+    press_for_line "$key" "$second"
     tail -n 2 "$WORK/out" | head -n 1 | grep -qxF -- "$first" || fail "$key: expected '$first' before '$second'"
 }
 
@@ -37,21 +39,24 @@ shot paths-1-depth-of-field
 switch F10 "F10 key pressed." "Motion Blur: off, Depth of Field: off"
 shot paths-2-no-post-effect
 switch F10 "F10 key pressed." "Motion Blur: ON, Depth of Field: off"
-shot paths-3-motion-blur
+shot paths-3-motion-blur 5  # the blend of the last five frames, all drawn since the switch
 switch F7 "F7 key pressed." "Bloom/HDR disabled"
 shot paths-4-bloom-off
 switch F6 "F6 key pressed." "Displaying shadow map."
 shot paths-5-shadow-map
 switch F6 "F6 key pressed." "Hiding shadow map."
-sleep 0.6
 switch F3 "F3 key pressed." "Wireframing enabled"
 shot paths-6-wireframe
 switch F3 "F3 key pressed." "Wireframing disabled"
-sleep 0.6
 switch F9 "F9 key pressed." "Blending disabled"
 shot paths-7-blending-off
 
 p() { echo "$WORK/paths-$1.png"; }
+# The sun moves while the player is frozen, and each pair below is taken some frames apart: at
+# frames of a second or more the light alone changes the picture by 0.1 (a build whose F7 prints
+# its lines but leaves bloom on passed that check with 0.12). So the depth-of-field and bloom
+# pairs catch a path that draws nothing or something else, not a switch that changes nothing.
+echo "NOTE: the depth-of-field and bloom pairs cannot tell a switch that does nothing from the sun's movement between shots"
 # Depth of field blurs the far canyon; without it the same view is sharp.
 check "$(difference "$(p 1-depth-of-field)" "$(p 2-no-post-effect)") > 0.01" "depth of field changes the picture"
 # Motion blur of a frozen view differs from the view before only where the sun's shadows

@@ -1,67 +1,47 @@
-# Presses far shorter than a frame of software GL are not lost: ten taps of about 5 ms on F2,
-# each further apart than the key's cooldown, give ten key lines; a click of about 5 ms while a
-# handle is aimed at grips it and lets it go: the handle loses its aimed orange and is not left
-# held blue (after a release the targeting marks a handle again only when it enters the box anew).
+# Presses shorter than any frame are not lost: ten taps of F2, each a press and release that reach
+# the game together, each give their key line (alternating the frame-rate display); three such
+# clicks, each on the first right handle aimed anew, each grip it and let it go: the handle loses
+# its aimed orange and is not left held blue (after a release the targeting marks a handle again
+# only when it enters the box anew). Without sticky keys or buttons every one of them is lost.
 here=$(dirname "$0")
 source "$here/lib.sh"
 start_display
-
-BLUE='b>0.6 && r<0.3 && g<0.5'  # the held handle (ORANGE and CENTRE come from lib.sh)
-
-count_lines() {
-    grep -cxF -- "$1" "$WORK/out"
-}
-
-# Waits until the line was printed the given number of times, then a little longer, and fails
-# unless the count is exactly that.
-expect_count() {
-    local line=$1 expected=$2 timeout=${3:-60}
-    local waited=0
-    while [ "$(count_lines "$line")" -lt "$expected" ]; do
-        kill -0 "$GAME_PID" 2>/dev/null || fail "the game ended"
-        sleep 0.2
-        waited=$((waited + 1))
-        [ $waited -ge $((timeout * 5)) ] && fail "'$line' printed $(count_lines "$line") times, expected $expected"
-    done
-    sleep 2
-    [ "$(count_lines "$line")" -eq "$expected" ] || fail "'$line' printed $(count_lines "$line") times, expected $expected"
-}
-
-tap() {
-    xdotool keydown "$1"
-    sleep 0.005
-    xdotool keyup "$1"
-}
-
-click() {
-    xdotool mousedown 1
-    sleep 0.005
-    xdotool mouseup 1
-}
 
 start_game
 wait_for_line "game running" 180
 focus_window
 
+# Each tap must act: a key line follows each one. (Where a loaded machine holds back a tap's
+# release for more than the key's cooldown, the game rightly reads a held key and acts twice; so
+# the count is not required to be exact, but the display must alternate.)
+latencies=""
 for i in $(seq 1 10); do
-    tap F2
-    sleep 1.5  # three times the cooldown: frames of 0.1 to 0.2 s cannot merge two taps
+    press_for_line F2 "F2 key pressed."
+    latencies="$latencies $LATENCY"
 done
-expect_count "F2 key pressed." 10
-[ "$(count_lines "Showing FPS")" -eq 5 ] && [ "$(count_lines "Hiding FPS")" -eq 5 ] || fail "F2 did not alternate"
+echo "seconds from each tap to its line:$latencies"
+[ -z "$(grep -xE 'Showing FPS|Hiding FPS' "$WORK/out" | uniq -d)" ] && [ "$(grep -m1 -xE 'Showing FPS|Hiding FPS' "$WORK/out")" = "Showing FPS" ] ||
+    fail "F2 did not alternate"
 
-# Freeze, restart, and aim at the first right handle.
-hold_until_line Shift_L "Player movement frozen"
-hold_until_line BackSpace "BACKSPACE key pressed. GAME RESTARTING"
-sleep 1.5
-aim_at_first_right_handle
-
-click
-sleep 3
-screenshot "$WORK/clicked.png"; keep_picture "$WORK/clicked.png"
-check "$(region_fraction "$WORK/clicked.png" "$CENTRE" "$ORANGE") < 0.001" "the click gripped the handle: no longer aimed"
-check "$(region_fraction "$WORK/clicked.png" "$CENTRE" "$BLUE") < 0.001" "the click let the handle go: not held"
-
+# Colours and the aim box's region (ORANGE, BLUE, CENTRE) come from lib.sh.
+# Frozen, so the restarted player hangs at the start. The chasing cube ends the game 27 s after a
+# restart, and its game-over screen would cover the aim box: the game is restarted before each
+# aim and again before each click (the aim stays), so even at frames of a few seconds the click's
+# frames come long before the cube.
+released() {
+    region_is "$1" "$CENTRE" "$ORANGE" '<' 0.001 && region_is "$1" "$CENTRE" "$BLUE" '<' 0.001
+}
+press_for_line Shift_L "Player movement frozen"
+for i in 1 2 3; do
+    press_for_line BackSpace "BACKSPACE key pressed. GAME RESTARTING"
+    if [ "$i" = 1 ]; then aim_at_first_right_handle; else turn_to_first_right_handle; fi
+    press_for_line BackSpace "BACKSPACE key pressed. GAME RESTARTING"
+    xdotool mousedown 1 mouseup 1
+    wait_for_picture "clicked-$i" "click $i gripped the handle (no longer aimed) and let it go (not held)" released 20
+    # Out of the aim box for at least one frame, so the next turn brings the handle in anew.
+    xdotool mousemove_relative -- -75 -67
+    next_frame
+done
 
 hold_until_exit Escape
 wait_exit 0

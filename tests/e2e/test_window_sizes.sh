@@ -19,14 +19,15 @@ expect_start_failure() {
     [ ! -s "$WORK/err" ] || fail "$width x $height wrote to standard error"
 }
 
-# Runs the game with the given size, which must start, draw without GL errors and quit with ESC.
+# Runs the game with the given size, which must start, draw without GL errors and quit with ESC:
+# the frame that reads ESC is drawn to its end and checked for errors (one frame of the widest
+# window can take a minute on a loaded machine, so no more are asked for).
 expect_running() {
     local width=$1 height=$2
     start_game "$width" "$height"
     wait_for_line "game running" 180
     focus_window
-    sleep 3
-    hold_until_exit Escape 60
+    hold_until_exit Escape 120
     wait_exit 0 120
     [ "$(tail -n 2 "$WORK/out")" = "$(printf '\ngame terminated.')" ] || fail "$width x $height did not end normally"
     grep -q "GL ERROR DETECTED\|NOT complete" "$WORK/out" && fail "$width x $height: GL errors or incomplete targets"

@@ -1,8 +1,8 @@
 # The Windows zip as a player gets it: unzipped into an empty folder, cliffhop.exe started there
 # under Wine prints the Linux build's lines up to "game running" (compared with the Linux binary
-# when there is one, CLIFFHOP_LINUX_GAME), shows the canyon, reports a tap of F2 and ends with ESC,
-# status 0 and the teardown lines. Without its music it ends with the sound's lines and status 255,
-# standard input closed. Run by the Windows build only.
+# when there is one, CLIFFHOP_LINUX_GAME), shows the canyon, reports a tap of F2 (press and
+# release sent together) and ends with ESC, status 0 and the teardown lines. Without its music it
+# ends with the sound's lines and status 255, standard input closed. Run by the Windows build only.
 here=$(dirname "$0")
 source "$here/../lib.sh"
 root=$(pwd)
@@ -18,6 +18,7 @@ done
 diff -r "$root/cliffhop" "$WORK/player/cliffhop" >/dev/null || fail "the zip's asset tree differs from the repository's"
 exe="$WORK/player/cliffhop.exe"
 run_exe() {
+    park_pointer
     (cd "$WORK/player" && exec bash "$root/tools/windows/console.sh" "$exe" "$@") </dev/null >"$WORK/out" 2>"$WORK/err" &
     GAME_PID=$!
 }
@@ -25,11 +26,9 @@ run_exe() {
 run_exe
 wait_for_line "game running" 180
 focus_window
-sleep 2
-screenshot "$WORK/zip-start.png"; keep_picture "$WORK/zip-start.png"
-canyon_shown "$WORK/zip-start.png"
-xdotool keydown F2; sleep 0.005; xdotool keyup F2
-wait_for_line "Showing FPS" 30
+back_to_start
+wait_for_picture zip-start "the lit canyon" canyon_shown 60
+press_for_line F2 "Showing FPS"
 hold_until_exit Escape
 wait_exit 0
 check_teardown_lines
