@@ -14,8 +14,7 @@ start_display
 # blue once held, and 0 of each colour in the other state; the right handle in its default gold
 # 0.012 by the orange test. Both thresholds sit at 0.02.
 AIM_BOX=80x80+360+260
-LIT='r>0.45 && g<0.7*r && g>0.25*r && b<0.35*r'
-BLUE='b>0.55 && r<0.35 && g<0.6'
+LIT='r>0.45 && g<0.7*r && g>0.25*r && b<0.35*r'  # BLUE comes from lib.sh
 RESULT_START=140x35+205+305  # "achieved" on the game-over screen, in blue; the held handle is right of it
 
 # Lets two frames pass, then checks that a colour covers more than a fraction of the aim box:
@@ -45,51 +44,24 @@ keep_now() {
     convert "$WORK/now.miff" "$WORK/$1.png" && keep_picture "$WORK/$1.png"
 }
 
-# Two frames pass: each "F2 key pressed." is printed by a frame of its own, after the input
-# before it. A tap waits out the key's cooldown (0.5 s), within which a press is read and dropped,
-# and is repeated if no frame took it; the FPS display it switches is not in the aim box.
+# Two frames pass, each proven by a line it printed after the input before.
 two_frames() {
-    local pass count started
-    for pass in 1 2; do
-        count=$(grep -cxF "F2 key pressed." "$WORK/out")
-        started=$SECONDS
-        until [ "$(grep -cxF "F2 key pressed." "$WORK/out")" -gt "$count" ]; do
-            [ $((SECONDS - started)) -ge 30 ] && fail "F2 taps give no line"
-            sleep 0.7
-            xdotool keydown F2 keyup F2
-            for _ in $(seq 1 40); do
-                [ "$(grep -cxF "F2 key pressed." "$WORK/out")" -gt "$count" ] && break
-                sleep 0.05
-            done
-        done
-    done
-}
-
-# Presses and releases a key at once: sticky keys make the game see it in exactly one frame.
-tap_until_line() {
-    local from
-    from=$(wc -l <"$WORK/out")
-    xdotool keydown "$1" keyup "$1"
-    local started=$SECONDS
-    until tail -n +"$((from + 1))" "$WORK/out" | grep -qxF -- "$2"; do
-        [ $((SECONDS - started)) -ge 20 ] && fail "no '$2' after a tap of $1"
-        sleep 0.05
-    done
+    next_frame
+    next_frame
 }
 
 start_game
 wait_for_line "game running" 180
 focus_window
 # Frozen at the start, so every handle stays where the mouse moves below expect it.
-tap_until_line Shift_L "Player movement frozen"
-tap_until_line BackSpace "BACKSPACE key pressed. GAME RESTARTING"
+press_for_line Shift_L "Player movement frozen"
+press_for_line BackSpace "BACKSPACE key pressed. GAME RESTARTING"
 RESTARTED=$SECONDS
 aim_at_first_right_handle
 
 xdotool mousedown 1
 expect_in_aim_box "$BLUE" 0.02 "the first right handle is held blue"
-sleep 0.7
-tap_until_line BackSpace "BACKSPACE key pressed. GAME RESTARTING"
+press_for_line BackSpace "BACKSPACE key pressed. GAME RESTARTING"
 RESTARTED=$SECONDS
 # The first left handle stands at (-27, 68, -197): 27.3 degrees left of the right one and 1.5 up.
 xdotool mousemove_relative -- -106 6
