@@ -47,11 +47,13 @@ press_for_line Shift_L "Player movement frozen"
 press_for_line BackSpace "BACKSPACE key pressed. GAME RESTARTING"
 wait_for_picture restarted "restart hides the game-over screen and brings back the distance" restarted 30
 
+# The chasing cube's game-over screen comes 27 s after a restart, which at frames of 3 s (seen on
+# a loaded machine) is no more than the picture waits above and the aim take: the game is
+# restarted again before the aim and before the grip (the aim stays), so neither runs into it.
+press_for_line BackSpace "BACKSPACE key pressed. GAME RESTARTING"
 aim_at_first_right_handle
 check "$(region_fraction "$WORK/aimed.png" "$CENTRE" "$BLUE") < 0.002" "no blue before the grip"
 held() { region_is "$1" "$CENTRE" "$BLUE" '>' 0.005; }
-# Restarted again (the aim stays), so the chasing cube's game-over screen, 27 s after a restart,
-# comes long after the grip's frames even when they take seconds.
 press_for_line BackSpace "BACKSPACE key pressed. GAME RESTARTING"
 xdotool mousedown 1
 wait_for_picture gripped "the held handle is blue" held 30

@@ -35,6 +35,7 @@ for flag in 1 2; do
     start_game 800 600 "$flag"
     wait_for_line "game running" 120
     focus_window
+    next_frame  # the window's move to the monitor reaches the X server by the first frame's events
     geometry=$(xwininfo -id "$WINDOW" | awk '/Absolute upper-left X:/{x=$4} /Absolute upper-left Y:/{y=$4}
         /Width:/{w=$2} /Height:/{h=$2} END{print w "x" h "+" x "+" y}')
     if [ "$flag" = 1 ]; then
