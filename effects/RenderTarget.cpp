@@ -35,9 +35,10 @@ GLuint makeTexture(const TextureDesc& desc) {
     if (!levelAllocated(desc.width)) {
         ++failedTargets;
     }
+    const GLint filter = static_cast<GLint>(targetFilterForContext(desc.internalFormat, desc.filter));
     const GLint wrap = static_cast<GLint>(targetWrapForContext(desc.wrap));
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, static_cast<GLint>(desc.filter));
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, static_cast<GLint>(desc.filter));
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
     if (desc.useBorderColor && borderColorAvailable()) {

@@ -63,6 +63,23 @@ TargetFormat targetFormatForContext(const TargetFormat& desktop) {
 #endif
 }
 
+unsigned int targetFilterForContext(unsigned int desktopInternalFormat, unsigned int desktopFilter) {
+#ifdef __EMSCRIPTEN__
+    switch (desktopInternalFormat) {
+    case GL_DEPTH_COMPONENT:
+    case GL_DEPTH_COMPONENT16:
+    case GL_DEPTH_COMPONENT24:
+    case GL_DEPTH_COMPONENT32F:
+        return GL_NEAREST;
+    default:
+        break;
+    }
+#else
+    (void)desktopInternalFormat;
+#endif
+    return desktopFilter;
+}
+
 unsigned int targetWrapForContext(unsigned int desktopWrap) {
 #ifdef __EMSCRIPTEN__
     if (desktopWrap == GL_CLAMP_TO_BORDER) return GL_CLAMP_TO_EDGE;

@@ -24,6 +24,11 @@ struct TargetFormat {
 };
 TargetFormat targetFormatForContext(const TargetFormat& desktop);
 
+// The filter a target gets. ES cannot filter a depth texture linearly (one that asks for it reads
+// as zero), so depth targets are read unfiltered there; the passes read them at texel centres,
+// where both filters give the texel itself.
+unsigned int targetFilterForContext(unsigned int desktopInternalFormat, unsigned int desktopFilter);
+
 // The wrap mode a target gets: ES has no border clamp, so edges are clamped there instead.
 unsigned int targetWrapForContext(unsigned int desktopWrap);
 bool borderColorAvailable();
