@@ -1,5 +1,6 @@
 # A whole game session in headless chromium: the start lines (equal to the Linux build's with the
-# same five arguments, given through the address), the canyon on the canvas, the switch keys by
+# same five arguments, given through the address), the sound running after the click, the canyon
+# on the canvas, the switch keys by
 # short taps (F2, F5 without a reload, the F10 walk, F7 and F6 changing the picture), the mouse
 # taken by a click and freed by the browser's ESC without ending the game, and END with the
 # teardown lines and the page's "ended" message.
@@ -26,6 +27,10 @@ class PlaySession(webpage.PageTest):
         else:
             self.assertEqual(start, linux)
         self.assertEqual(page.browser_console()[:len(start)], start)
+        # The click that started the game lets the sound play: SDL's audio context runs.
+        self.wait_until(lambda: page.js("return !!(Module.SDL2 && Module.SDL2.audioContext && "
+                                        "Module.SDL2.audioContext.state === 'running');"),
+                        "the sound's audio context does not run after the click")
 
         page.wait_frames(3)
         size = page.js("return [arguments[0].width, arguments[0].height];", page.canvas())

@@ -31,6 +31,9 @@ LIMIT = 30.0
 # Each switch must change the page's picture by at least this share of what it changes natively,
 # so a pass that does nothing in the browser (depth of field reading no depth, say) shows.
 LEAST_SHARE_OF_CHANGE = 0.4
+# Motion blur of a frozen view changes it only by the frames before the restart that are still in
+# its mix, which depends on the frame times: no steady share to ask for.
+UNSTEADY_CHANGES = {"motion-blur"}
 # Frames drawn after a restart before the picture (motion blur mixes the five latest).
 SETTLE_FRAMES = 6
 
@@ -141,6 +144,8 @@ class RenderPaths(webpage.PageTest):
         for name, difference in differences.items():
             self.assertLess(difference, LIMIT, name)
         for (before, _, _), (name, _, _) in zip(PATHS, PATHS[1:]):
+            if name in UNSTEADY_CHANGES:
+                continue
             native_change = webpage.rms_difference(native_pictures[before], native_pictures[name])
             web_change = webpage.rms_difference(web_pictures[before], web_pictures[name])
             print("%-12s changes the picture by %.3f on the page, %.3f natively" % (name, web_change, native_change))

@@ -52,7 +52,7 @@ class Page:
         options.binary_location = "/usr/bin/chromium"
         for flag in ("--headless=new", "--no-sandbox", "--enable-unsafe-swiftshader",
                      "--disable-background-networking", "--disable-component-update", "--disable-sync",
-                     "--no-first-run", "--window-size=1400,1000", "--autoplay-policy=no-user-gesture-required",
+                     "--no-first-run", "--window-size=1400,1000",
                      "--user-data-dir=" + self.profile.name) + tuple(flags):
             options.add_argument(flag)
         options.set_capability("goog:loggingPrefs", {"browser": "ALL"})
@@ -95,9 +95,11 @@ class Page:
             lines = self.lines()
             if lines.count(text) >= count:
                 return lines
-            if time.monotonic() > deadline:
-                raise AssertionError("no %r (x%d) in the console after %d s; last lines:\n%s"
-                                     % (text, count, timeout, "\n".join(lines[-15:])))
+            ended = self.js("return document.title.indexOf('ended') >= 0;")
+            if ended or time.monotonic() > deadline:
+                raise AssertionError("no %r (x%d) in the console %s; last lines:\n%s"
+                                     % (text, count, "before the game ended" if ended else "after %d s" % timeout,
+                                        "\n".join(lines[-15:])))
             time.sleep(0.2)
 
     def start(self):
