@@ -96,6 +96,11 @@ class Page:
             if lines.count(text) >= count:
                 return lines
             ended = self.js("return document.title.indexOf('ended') >= 0;")
+            if ended:
+                # The last lines may have come between the two reads.
+                lines = self.lines()
+                if lines.count(text) >= count:
+                    return lines
             if ended or time.monotonic() > deadline:
                 raise AssertionError("no %r (x%d) in the console %s; last lines:\n%s"
                                      % (text, count, "before the game ended" if ended else "after %d s" % timeout,
