@@ -21,7 +21,9 @@ export EMCC_SKIP_SANITY_CHECK=1
 export NODE_PATH=/usr/share/nodejs
 
 install_packages() {
-  local packages=(emscripten dpkg-dev cmake make python3 chromium chromium-driver python3-selenium)
+  # The compiler, then what the browser tests use: chromium, its driver, pictures, the Linux game.
+  local packages=(emscripten dpkg-dev cmake make python3 chromium chromium-driver python3-selenium
+    python3-pil python3-numpy xvfb xauth xdotool imagemagick)
   local missing=() p
   for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
