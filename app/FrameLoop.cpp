@@ -4,34 +4,51 @@
 #include "app/FrameLoop.h"
 
 #include "app/FrameHooks.h"
+#include "app/PressLatch.h"
 #include "app/RenderPaths.h"
 #include "core/AppSettings.h"
+#include "core/Platform.h"
 #include "game/Controls.h"
 #include "game/FrameStep.h"
 
 #include <GL/glew.h>
 #include <GLFW/glfw3.h>
 
+#include <algorithm>
 #include <iostream>
 
 FrameHooks gFrameHooks;
 
-void runFrameLoop(GLFWwindow* window) {
-    while (gGameStatus.running && !glfwWindowShouldClose(window)) {
-        advanceFrameTimer(gFrameTimer, glfwGetTime());
-        glfwPollEvents();
-        if (gFrameHooks.afterEvents) gFrameHooks.afterEvents(gFrameTimer.deltaTime);
-        processInput(gFrameHooks.controls ? *gFrameHooks.controls : windowControlsIO());
-        updateScene(gFrameTimer.deltaTime);
-        if (gRenderToggles.blendingEnabled) {
-            glEnable(GL_BLEND);
-        } else {
-            glDisable(GL_BLEND);
-        }
-        renderFrame();
-        checkGameOver();
-        glfwSwapBuffers(window);
-        reportGlError(glGetError(), std::cout, std::cerr);
-        if (gFrameHooks.afterFrame) gFrameHooks.afterFrame();
+namespace {
+
+GLFWwindow* loopWindow = nullptr;
+
+// One frame; false, with nothing done, once the game has stopped or the window was closed.
+bool runFrame() {
+    if (!gGameStatus.running || glfwWindowShouldClose(loopWindow)) return false;
+    advanceFrameTimer(gFrameTimer, glfwGetTime());
+    glfwPollEvents();
+    if (gFrameHooks.afterEvents) gFrameHooks.afterEvents(gFrameTimer.deltaTime);
+    processInput(gFrameHooks.controls ? *gFrameHooks.controls : windowControlsIO());
+    gKeyPresses.clear();
+    gButtonPresses.clear();
+    updateScene(std::min(gFrameTimer.deltaTime, longestSceneStep()));
+    if (gRenderToggles.blendingEnabled) {
+        glEnable(GL_BLEND);
+    } else {
+        glDisable(GL_BLEND);
     }
+    renderFrame();
+    checkGameOver();
+    glfwSwapBuffers(loopWindow);
+    reportGlError(glGetError(), std::cout, std::cerr);
+    if (gFrameHooks.afterFrame) gFrameHooks.afterFrame();
+    return true;
+}
+
+}  // namespace
+
+void runFrameLoop(GLFWwindow* window, void (*finish)()) {
+    loopWindow = window;
+    runMainLoop(runFrame, finish);
 }

@@ -6,6 +6,7 @@
 #include "app/AssetSearch.h"
 #include "app/Audio.h"
 #include "app/FrameLoop.h"
+#include "app/PressLatch.h"
 #include "app/WindowSetup.h"
 #include "core/AppSettings.h"
 #include "core/Platform.h"
@@ -15,6 +16,7 @@
 #include "game/World.h"
 #include "render/Camera.h"
 #include "render/DirectionalLight.h"
+#include "render/GlProfile.h"
 #include "render/ShaderSet.h"
 
 #include <GL/glew.h>
@@ -35,13 +37,17 @@ namespace {
 
 class WindowControlsIO : public ControlsIO {
 public:
-    bool isKeyDown(int glfwKey) const override { return glfwGetKey(gWindow, glfwKey) != GLFW_RELEASE; }
+    bool isKeyDown(int glfwKey) const override {
+        return glfwGetKey(gWindow, glfwKey) != GLFW_RELEASE || gKeyPresses.pressed(glfwKey);
+    }
     bool isLeftButtonDown() const override {
-        return glfwGetMouseButton(gWindow, GLFW_MOUSE_BUTTON_LEFT) == GLFW_PRESS;
+        return glfwGetMouseButton(gWindow, GLFW_MOUSE_BUTTON_LEFT) == GLFW_PRESS ||
+               gButtonPresses.pressed(GLFW_MOUSE_BUTTON_LEFT);
     }
     void playGripHit() override { ::playGripHit(); }
     void playGripRelease() override { ::playGripRelease(); }
-    void setPolygonMode(bool wireframe) override { glPolygonMode(GL_FRONT_AND_BACK, wireframe ? GL_LINE : GL_FILL); }
+    void setPolygonMode(bool wireframe) override { ::setPolygonMode(wireframe); }
+    bool wireframeAvailable() const override { return polygonModeAvailable(); }
     void applySamplingQuality() override { ::applySamplingQuality(); }
     void applyMipmapMode() override { ::applyMipmapMode(); }
 };
@@ -55,6 +61,19 @@ GlSizeLimits glSizeLimits() {
     limits.maxViewportWidth = viewport[0];
     limits.maxViewportHeight = viewport[1];
     return limits;
+}
+
+void onKey(GLFWwindow*, int key, int, int action, int) {
+    if (action == GLFW_PRESS) gKeyPresses.press(key);
+}
+
+void onMouseButton(GLFWwindow*, int button, int action, int) {
+    if (action == GLFW_PRESS) gButtonPresses.press(button);
+}
+
+void finishGame() {
+    shutdown();
+    std::cout << "\ngame terminated." << std::endl;
 }
 
 }  // namespace
@@ -72,6 +91,11 @@ bool createWindow() {
     const WindowPlan plan = planWindow(gAppSettings, mode ? &monitorMode : nullptr);
     if (!plan.notice.empty()) std::cout << plan.notice << std::endl;
     for (const WindowHint& hint : plan.hints) glfwWindowHint(hint.hint, hint.value);
+#ifdef __EMSCRIPTEN__
+    // A page blends the canvas with what lies behind it by the canvas's alpha, and the clear
+    // colour's alpha is 0: the canvas gets no alpha channel, so it shows as the window does.
+    glfwWindowHint(GLFW_ALPHA_BITS, 0);
+#endif
     if (!plan.onMonitor) monitor = nullptr;
     gWindow = glfwCreateWindow(gAppSettings.windowWidth, gAppSettings.windowHeight, "CliffHop", monitor, nullptr);
     if (!gWindow) {
@@ -81,10 +105,10 @@ bool createWindow() {
     }
     glfwMakeContextCurrent(gWindow);
     glfwSetInputMode(gWindow, GLFW_CURSOR, GLFW_CURSOR_DISABLED);
-    // Keys and the button are polled once per frame; sticky state keeps a press that was
-    // released again before the poll, which a slow frame would otherwise miss.
-    glfwSetInputMode(gWindow, GLFW_STICKY_KEYS, GLFW_TRUE);
-    glfwSetInputMode(gWindow, GLFW_STICKY_MOUSE_BUTTONS, GLFW_TRUE);
+    // Keys and the button are polled once per frame; the latch keeps a press that was released
+    // again before the poll, which a slow frame would otherwise miss.
+    glfwSetKeyCallback(gWindow, onKey);
+    glfwSetMouseButtonCallback(gWindow, onMouseButton);
     gMouseLook.lastX = static_cast<float>(gAppSettings.windowWidth * 0.5);
     gMouseLook.lastY = static_cast<float>(gAppSettings.windowHeight * 0.5);
     glfwSetCursorPosCallback(gWindow, onCursorMoved);
@@ -111,7 +135,7 @@ void setGlDefaults() {
     glEnable(GL_DEPTH_TEST);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glEnable(GL_MULTISAMPLE);
+    enableMultisampling();
 }
 
 void shutdown() {
@@ -149,8 +173,6 @@ int runGame(int argc, const char* const* argv) {
     gFrameTimer.lastTime = gFrameTimer.currentTime;
     std::cout << "game running" << std::endl;
     startMusic();
-    runFrameLoop(gWindow);
-    shutdown();
-    std::cout << "\ngame terminated." << std::endl;
+    runFrameLoop(gWindow, finishGame);
     return 0;
 }

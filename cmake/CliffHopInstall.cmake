@@ -15,8 +15,9 @@ file(RELATIVE_PATH cliffhop_bin_to_data "${CMAKE_INSTALL_FULL_BINDIR}" "${CMAKE_
 set_property(SOURCE ${PROJECT_SOURCE_DIR}/app/AssetSearch.cpp APPEND PROPERTY
   COMPILE_DEFINITIONS "CLIFFHOP_BIN_TO_DATA=\"${cliffhop_bin_to_data}\"")
 
-# Windows ships the game with its tree beside it; the layout and rules below are for Unix installs.
-if(WIN32)
+# Windows ships the game with its tree beside it, the web build in its page folder; the layout
+# and rules below are for Unix installs.
+if(WIN32 OR EMSCRIPTEN)
   return()
 endif()
 

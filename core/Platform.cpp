@@ -7,10 +7,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
+#include <limits>
 #include <string>
 #include <system_error>
 
-#ifdef _WIN32
+#if defined(__EMSCRIPTEN__)
+#include <emscripten.h>
+#elif defined(_WIN32)
 #define WIN32_LEAN_AND_MEAN
 #define NOMINMAX
 #include <conio.h>
@@ -21,7 +24,9 @@
 #endif
 
 void waitForKeyPress() {
-#ifdef _WIN32
+#if defined(__EMSCRIPTEN__)
+    // Reading standard input in a page would open the browser's prompt dialog.
+#elif defined(_WIN32)
     // Only a console takes single key presses; _isatty would also call the NUL device one.
     DWORD consoleMode = 0;
     if (GetConsoleMode(GetStdHandle(STD_INPUT_HANDLE), &consoleMode)) {
@@ -61,8 +66,50 @@ void pauseAndExit() {
     std::exit(-1);
 }
 
+namespace {
+
+struct MainLoop {
+    bool (*frame)() = nullptr;
+    void (*finish)() = nullptr;
+};
+
+#ifdef __EMSCRIPTEN__
+void runBrowserFrame(void* argument) {
+    const MainLoop* loop = static_cast<const MainLoop*>(argument);
+    if (loop->frame()) return;
+    emscripten_cancel_main_loop();
+    loop->finish();
+    std::cout.flush();
+    std::exit(0);
+}
+#endif
+
+}  // namespace
+
+void runMainLoop(bool (*frame)(), void (*finish)()) {
+#ifdef __EMSCRIPTEN__
+    static MainLoop loop;
+    loop = {frame, finish};
+    emscripten_set_main_loop_arg(runBrowserFrame, &loop, 0, 1);
+#else
+    while (frame()) {
+    }
+    finish();
+#endif
+}
+
+double longestSceneStep() {
+#ifdef __EMSCRIPTEN__
+    return 0.1;
+#else
+    return std::numeric_limits<double>::infinity();
+#endif
+}
+
 std::filesystem::path executablePath() {
-#ifdef _WIN32
+#if defined(__EMSCRIPTEN__)
+    return {};
+#elif defined(_WIN32)
     // The buffer grows until the whole path fits: a full buffer may hold a truncated path.
     std::wstring buffer(MAX_PATH, L'\0');
     for (;;) {

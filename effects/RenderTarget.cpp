@@ -3,6 +3,8 @@
 // so a context made later gets its own.
 #include "effects/RenderTarget.h"
 
+#include "render/GlProfile.h"
+
 #include <iostream>
 
 namespace {
@@ -27,18 +29,19 @@ GLuint makeTexture(const TextureDesc& desc) {
     GLuint texture = 0;
     glGenTextures(1, &texture);
     glBindTexture(GL_TEXTURE_2D, texture);
-    glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(desc.internalFormat), desc.width, desc.height, 0,
-                 desc.format, desc.type, nullptr);
-    GLint allocatedWidth = 0;
-    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &allocatedWidth);
-    if (allocatedWidth != desc.width) {
+    const TargetFormat format = targetFormatForContext({desc.internalFormat, desc.format, desc.type});
+    glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(format.internalFormat), desc.width, desc.height, 0,
+                 format.format, format.type, nullptr);
+    if (!levelAllocated(desc.width)) {
         ++failedTargets;
     }
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, static_cast<GLint>(desc.filter));
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, static_cast<GLint>(desc.filter));
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, static_cast<GLint>(desc.wrap));
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, static_cast<GLint>(desc.wrap));
-    if (desc.useBorderColor) {
+    const GLint filter = static_cast<GLint>(targetFilterForContext(desc.internalFormat, desc.filter));
+    const GLint wrap = static_cast<GLint>(targetWrapForContext(desc.wrap));
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+    if (desc.useBorderColor && borderColorAvailable()) {
         glTexParameterfv(GL_TEXTURE_2D, GL_TEXTURE_BORDER_COLOR, desc.borderColor);
     }
     return texture;
@@ -63,8 +66,7 @@ GLuint makeFramebuffer(const FramebufferDesc& desc) {
     }
     // A framebuffer draws into attachment 0 alone unless told otherwise.
     if (colorCount == 0) {
-        glDrawBuffer(GL_NONE);
-        glReadBuffer(GL_NONE);
+        drawIntoNoColorBuffer();
     } else if (colorCount > 1) {
         glDrawBuffers(colorCount, drawBuffers);
     }

@@ -17,6 +17,8 @@ public:
     virtual void playGripHit() = 0;
     virtual void playGripRelease() = 0;
     virtual void setPolygonMode(bool wireframe) = 0;  // GL line or fill mode
+    // False where the GL cannot draw wireframe (a browser without the extension): F3 says so.
+    virtual bool wireframeAvailable() const { return true; }
     virtual void applySamplingQuality() = 0;
     virtual void applyMipmapMode() = 0;
 };

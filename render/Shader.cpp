@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/Platform.h"
+#include "render/GlProfile.h"
 
 namespace {
 
@@ -67,7 +68,8 @@ unsigned int Shader::compileStage(const std::string& path, unsigned int stageTyp
         std::cout << "failed to open shader file: " << path << std::endl;
         pauseAndExit();
     }
-    const std::string source((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    const std::string source = shaderSourceForContext(
+        std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>()));
     file.close();
 
     const GLuint shader = glCreateShader(stageType);

@@ -9,6 +9,7 @@
 
 #include <iostream>
 
+#include "render/GlProfile.h"
 #include "render/ShaderSet.h"
 
 TextShader::TextShader(int windowWidth, int windowHeight, const std::string& vertexPath,
@@ -48,9 +49,8 @@ void TextShader::loadGlyphs() {
         GLuint texture = 0;
         glGenTextures(1, &texture);
         glBindTexture(GL_TEXTURE_2D, texture);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RED, static_cast<GLsizei>(glyph->bitmap.width),
-                     static_cast<GLsizei>(glyph->bitmap.rows), 0, GL_RED, GL_UNSIGNED_BYTE,
-                     glyph->bitmap.buffer);
+        uploadRedTexture(glyph->bitmap.buffer, static_cast<int>(glyph->bitmap.width),
+                         static_cast<int>(glyph->bitmap.rows));
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);

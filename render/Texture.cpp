@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "core/Platform.h"
+#include "render/GlProfile.h"
 
 namespace {
 
@@ -108,7 +109,7 @@ unsigned int createTexture2D(const unsigned char* bgraPixels, int width, int hei
     GLuint texture = 0;
     glGenTextures(1, &texture);
     glBindTexture(GL_TEXTURE_2D, texture);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_BGRA, GL_UNSIGNED_BYTE, bgraPixels);
+    uploadBgraTexture(bgraPixels, width, height);
     glGenerateMipmap(GL_TEXTURE_2D);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST_MIPMAP_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);

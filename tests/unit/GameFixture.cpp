@@ -13,5 +13,6 @@ bool FakeControlsIO::isLeftButtonDown() const { return leftButton; }
 void FakeControlsIO::playGripHit() { ++gripHits; }
 void FakeControlsIO::playGripRelease() { ++gripReleases; }
 void FakeControlsIO::setPolygonMode(bool wireframe) { polygonModes.push_back(wireframe); }
+bool FakeControlsIO::wireframeAvailable() const { return wireframe; }
 void FakeControlsIO::applySamplingQuality() { ++samplingApplied; }
 void FakeControlsIO::applyMipmapMode() { ++mipmapApplied; }

@@ -38,6 +38,7 @@ public:
     void playGripHit() override;
     void playGripRelease() override;
     void setPolygonMode(bool wireframe) override;
+    bool wireframeAvailable() const override;
     void applySamplingQuality() override;
     void applyMipmapMode() override;
 
@@ -46,6 +47,7 @@ public:
     int gripHits = 0;
     int gripReleases = 0;
     std::vector<bool> polygonModes;
+    bool wireframe = true;  // whether the GL can draw wireframe
     int samplingApplied = 0;
     int mipmapApplied = 0;
 };

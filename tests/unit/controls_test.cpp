@@ -63,6 +63,16 @@ TEST_F(Controls, FunctionKeysFromTheStartState) {
     EXPECT_EQ(io.mipmapApplied, 1);
 }
 
+// Without wireframe (a browser lacking the extension) F3 says so once per press and changes nothing.
+TEST_F(Controls, F3WithoutWireframeSaysSo) {
+    io.wireframe = false;
+    const std::string out = hold({292}, 0.6);
+    EXPECT_EQ(out, "F3 key pressed.\nWireframing is not available here\n"
+                   "F3 key pressed.\nWireframing is not available here\n");
+    EXPECT_TRUE(io.polygonModes.empty());
+    EXPECT_FALSE(gRenderToggles.wireframe);
+}
+
 TEST_F(Controls, CyclingSwitchesWrap) {
     std::string out;
     for (int i = 0; i < 3; ++i) out += hold({299}, 0.5) + hold({294}, 0.5);

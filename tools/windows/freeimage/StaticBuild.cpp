@@ -21,6 +21,9 @@ CLIFFHOP_NAME_ONLY_FORMAT(InitJP2, "JP2", "JPEG-2000 File Format (not built in)"
 CLIFFHOP_NAME_ONLY_FORMAT(InitRAW, "RAW", "RAW camera image (not built in)")
 CLIFFHOP_NAME_ONLY_FORMAT(InitWEBP, "WEBP", "Google WebP image format (not built in)")
 CLIFFHOP_NAME_ONLY_FORMAT(InitJXR, "JPEG-XR", "JPEG XR image format (not built in)")
+#ifdef FREEIMAGE_NO_JPEG
+CLIFFHOP_NAME_ONLY_FORMAT(InitJPEG, "JPEG", "JPEG - JFIF Compliant (not built in)")
+#endif
 
 __attribute__((constructor)) static void initialiseAtLoad() { FreeImage_Initialise(FALSE); }
 __attribute__((destructor)) static void closeAtExit() { FreeImage_DeInitialise(); }

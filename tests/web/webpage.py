@@ -1,0 +1,197 @@
+# Shared helpers of the browser tests: serves a page folder on 127.0.0.1, drives Debian's headless
+# chromium through chromedriver (python3-selenium) with software WebGL2 (SwiftShader), and reads
+# the game's console lines from the page's panel and from the browser's console. Frames in
+# headless chromium are about ten times slower than native ones, so waits are generous.
+import os
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+from io import BytesIO
+
+from selenium import webdriver
+from selenium.webdriver.chrome.service import Service
+from selenium.webdriver.common.action_chains import ActionChains
+from selenium.webdriver.common.by import By
+from selenium.webdriver.common.keys import Keys
+
+ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+PAGE = os.environ.get("CLIFFHOP_WEB_DIST", os.path.join(ROOT, "dist", "cliffhop-web"))
+START_TIMEOUT = 180
+KEYS = {"F1": Keys.F1, "F2": Keys.F2, "F3": Keys.F3, "F5": Keys.F5, "F6": Keys.F6, "F7": Keys.F7,
+        "F10": Keys.F10, "END": Keys.END, "ESC": Keys.ESCAPE, "SHIFT": Keys.SHIFT,
+        "BACKSPACE": Keys.BACKSPACE}
+
+
+class Server:
+    """tools/web/serve.sh on a free port, serving the given folder."""
+
+    def __init__(self, folder):
+        env = dict(os.environ, CLIFFHOP_WEB_DIST=folder)
+        self.process = subprocess.Popen(["bash", os.path.join(ROOT, "tools", "web", "serve.sh"), "0"],
+                                        stdout=subprocess.PIPE, text=True, env=env)
+        line = self.process.stdout.readline()
+        if " at http://" not in line:
+            self.process.kill()
+            raise RuntimeError("the server did not start: " + line)
+        self.url = line.split(" at ")[1].strip()
+
+    def close(self):
+        self.process.terminate()
+        self.process.wait(10)
+        self.process.stdout.close()
+
+
+class Page:
+    """One headless chromium with the game's page open."""
+
+    def __init__(self, url, flags=()):
+        self.profile = tempfile.TemporaryDirectory(prefix="cliffhop-chromium-")
+        options = webdriver.ChromeOptions()
+        options.binary_location = "/usr/bin/chromium"
+        for flag in ("--headless=new", "--no-sandbox", "--enable-unsafe-swiftshader",
+                     "--disable-background-networking", "--disable-component-update", "--disable-sync",
+                     "--no-first-run", "--window-size=1400,1000",
+                     "--user-data-dir=" + self.profile.name) + tuple(flags):
+            options.add_argument(flag)
+        options.set_capability("goog:loggingPrefs", {"browser": "ALL"})
+        self.driver = webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
+        self.driver.set_script_timeout(60)
+        self.opened = time.monotonic()
+        self.driver.get(url)
+        self.console_lines = []
+
+    def close(self):
+        self.driver.quit()
+        self.profile.cleanup()
+
+    def js(self, script, *args):
+        return self.driver.execute_script(script, *args)
+
+    def panel(self):
+        return self.js("return document.getElementById('console').textContent;")
+
+    def lines(self):
+        return self.panel().split("\n")[:-1]
+
+    def browser_console(self):
+        """The lines the page logged to the browser's console since the last call, in order."""
+        for entry in self.driver.get_log("browser"):
+            message = entry["message"]
+            # "url line:column "text"" for console.log of a string
+            if message.endswith('"') and ' "' in message:
+                text = message[message.index(' "') + 2:-1]
+                self.console_lines.append(text.encode().decode("unicode_escape"))
+        return self.console_lines
+
+    def play(self):
+        self.driver.find_element(By.ID, "play").click()
+
+    def wait_for(self, text, count=1, timeout=60):
+        """Waits until the panel holds the line text (count times); returns the panel's lines."""
+        deadline = time.monotonic() + timeout
+        while True:
+            lines = self.lines()
+            if lines.count(text) >= count:
+                return lines
+            ended = self.js("return document.title.indexOf('ended') >= 0;")
+            if ended:
+                # The last lines may have come between the two reads.
+                lines = self.lines()
+                if lines.count(text) >= count:
+                    return lines
+            if ended or time.monotonic() > deadline:
+                raise AssertionError("no %r (x%d) in the console %s; last lines:\n%s"
+                                     % (text, count, "before the game ended" if ended else "after %d s" % timeout,
+                                        "\n".join(lines[-15:])))
+            time.sleep(0.2)
+
+    def start(self):
+        """Clicks "play" and waits for "game running"; returns the seconds since the page opened."""
+        self.play()
+        self.wait_for("game running", timeout=START_TIMEOUT)
+        return time.monotonic() - self.opened
+
+    def tap(self, key):
+        """A short press: down and up in one go, shorter than a headless frame."""
+        ActionChains(self.driver).key_down(KEYS[key]).key_up(KEYS[key]).perform()
+
+    def canvas(self):
+        return self.driver.find_element(By.ID, "canvas")
+
+    def click_canvas(self):
+        ActionChains(self.driver).move_to_element(self.canvas()).click().perform()
+
+    def frame_count(self):
+        return self.js("return window.cliffhopFrames || 0;")
+
+    def wait_frames(self, n, timeout=60):
+        """Waits until n more frames were drawn."""
+        target = self.frame_count() + n
+        deadline = time.monotonic() + timeout
+        while self.frame_count() < target:
+            if time.monotonic() > deadline:
+                raise AssertionError("fewer than %d frames in %d s" % (n, timeout))
+            time.sleep(0.1)
+
+    def picture(self):
+        """The canvas as the page shows it, as an RGB array."""
+        import numpy
+        from PIL import Image
+        return numpy.asarray(Image.open(BytesIO(self.canvas().screenshot_as_png)).convert("RGB"), dtype=float)
+
+
+def mean_difference(a, b):
+    """Mean absolute difference of two RGB pictures, on the 0-255 scale of a channel."""
+    import numpy
+    return float(numpy.abs(a - b).mean())
+
+
+def rms_difference(a, b):
+    """Root-mean-square difference of two RGB pictures, 0..1 (as ImageMagick's RMSE)."""
+    import numpy
+    return float(numpy.sqrt((((a - b) / 255.0) ** 2).mean()))
+
+
+class PageTest(unittest.TestCase):
+    """A served page folder and a fresh browser per test."""
+    folder = PAGE
+    browser_flags = []
+
+    def setUp(self):
+        if not os.path.exists(os.path.join(self.folder, "index.html")):
+            self.fail("no page in %s (tools/web/build.sh)" % self.folder)
+        self.server = Server(self.folder)
+        self.addCleanup(self.server.close)
+        self.page = Page(self.server.url + self.query(), self.browser_flags)
+        self.addCleanup(self.page.close)
+
+    def query(self):
+        return ""
+
+
+def linux_start_lines(args=()):
+    """The native Linux build's lines up to "game running" (CLIFFHOP_LINUX_GAME), or None."""
+    game = os.environ.get("CLIFFHOP_LINUX_GAME")
+    if not game or not os.access(game, os.X_OK):
+        return None
+    env = dict(os.environ, SDL_AUDIODRIVER="dummy")
+    command = ["xvfb-run", "-a", "-s", "-screen 0 1280x1024x24", game] + list(args)
+    process = subprocess.Popen(command, stdout=subprocess.PIPE, stdin=subprocess.DEVNULL, text=True,
+                               env=env, cwd=ROOT, start_new_session=True)
+    lines = []
+    try:
+        for line in process.stdout:
+            lines.append(line.rstrip("\n"))
+            if line.strip() == "game running":
+                break
+    finally:
+        os.killpg(process.pid, 15)
+        process.stdout.close()
+        process.wait(30)
+    return lines
+
+
+def main():
+    unittest.main(module="__main__", verbosity=2, argv=[sys.argv[0]] + sys.argv[1:])
