@@ -137,9 +137,9 @@ pointer_in_window() {
         [ "$y" -ge "$Y" ] && [ "$y" -lt $((Y + HEIGHT)) ]
 }
 
-# The game reads keys once per frame, and sticky keys keep a press it did not see held. A tap
+# The game reads keys once per frame, and latches a press it did not see held. A tap
 # sends the press and the release together, so no read of the keys can fall between them: it
-# acts only through the sticky state, at any frame time. A key acts at most once per cooldown
+# acts only through the latch, at any frame time. A key acts at most once per cooldown
 # (0.5 s) and a tap during the cooldown is read and dropped, so a key is tapped again only
 # 0.6 s after the line of its last action was seen (LAST_ACTED, by key).
 declare -A LAST_ACTED

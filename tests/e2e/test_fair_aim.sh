@@ -69,7 +69,7 @@ expect_in_aim_box "$LIT" 0.02 "the first left handle lights orange while the rig
 keep_now left-lit
 check "$(region_fraction "$WORK/left-lit.png" "$AIM_BOX" "$BLUE") < 0.002" "only the left handle is in the aim box"
 
-# A release reaches the game one frame late (sticky buttons): two frames, then the click.
+# The release needs a frame of its own, or the click would merge with it: two frames, then the click.
 xdotool mouseup 1
 two_frames
 xdotool mousedown 1

@@ -2,7 +2,7 @@
 # the game together, each give their key line (alternating the frame-rate display); three such
 # clicks, each on the first right handle aimed anew, each grip it and let it go: the handle loses
 # its aimed orange and is not left held blue (after a release the targeting marks a handle again
-# only when it enters the box anew). Without sticky keys or buttons every one of them is lost.
+# only when it enters the box anew). Without the latch of presses every one of them is lost.
 here=$(dirname "$0")
 source "$here/lib.sh"
 start_display
