@@ -188,22 +188,6 @@ stamp_of() {
   echo "$s" | sha256sum | cut -c1-16
 }
 
-main() {
-  install_packages
-  enable_sources
-  mkdir -p "$prefix/lib" "$prefix/include" "$cache/stamps"
-  local lib start
-  for lib in "${order[@]}"; do
-    stamp[$lib]=$(stamp_of "$lib")
-    if [ "$(cat "$cache/stamps/$lib" 2>/dev/null)" = "${stamp[$lib]}" ]; then continue; fi
-    start=$SECONDS
-    echo "building $lib for the web" >&2
-    rm -f "$cache/stamps/$lib"
-    "build_$lib"
-    echo "${stamp[$lib]}" >"$cache/stamps/$lib"
-    echo "built $lib in $((SECONDS - start)) s" >&2
-  done
-  echo "$prefix"
-}
+main() { build_libraries "the web"; }
 
 if [ "${BASH_SOURCE[0]}" = "$0" ]; then main "$@"; fi

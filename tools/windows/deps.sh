@@ -226,7 +226,10 @@ stamp_of() {
   echo "$s" | sha256sum | cut -c1-16
 }
 
-main() {
+# Builds each library whose stamp changed, in order, then prints the prefix; the web's script
+# calls it with its own recipes, stamps and cache. build_libraries TARGET-NAME.
+build_libraries() {
+  local target=$1
   install_packages
   enable_sources
   mkdir -p "$prefix/lib" "$prefix/include" "$cache/stamps"
@@ -235,7 +238,7 @@ main() {
     stamp[$lib]=$(stamp_of "$lib")
     if [ "$(cat "$cache/stamps/$lib" 2>/dev/null)" = "${stamp[$lib]}" ]; then continue; fi
     start=$SECONDS
-    echo "building $lib for Windows" >&2
+    echo "building $lib for $target" >&2
     rm -f "$cache/stamps/$lib"
     "build_$lib"
     echo "${stamp[$lib]}" >"$cache/stamps/$lib"
@@ -243,5 +246,7 @@ main() {
   done
   echo "$prefix"
 }
+
+main() { build_libraries Windows; }
 
 if [ "${BASH_SOURCE[0]}" = "$0" ]; then main "$@"; fi
