@@ -84,21 +84,6 @@ build_freetype() {
   cmake_build freetype freetype -DFT_REQUIRE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
     -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
 }
-build_glm() {
-  local src; src=$(fetch glm)
-  rm -rf "$prefix/include/glm"; mkdir -p "$prefix/include" "$prefix/lib/cmake/glm"
-  cp -r "$src/glm" "$prefix/include/glm"
-  find "$prefix/include/glm" -name CMakeLists.txt -delete
-  cat >"$prefix/lib/cmake/glm/glmConfig.cmake" <<'CONFIG'
-get_filename_component(_glm_prefix "${CMAKE_CURRENT_LIST_DIR}/../../.." ABSOLUTE)
-if(NOT TARGET glm::glm)
-  add_library(glm::glm INTERFACE IMPORTED)
-  set_target_properties(glm::glm PROPERTIES INTERFACE_INCLUDE_DIRECTORIES "${_glm_prefix}/include")
-endif()
-CONFIG
-  echo 'set(PACKAGE_VERSION 0.9.9.8)
-set(PACKAGE_VERSION_COMPATIBLE TRUE)' >"$prefix/lib/cmake/glm/glmConfigVersion.cmake"
-}
 build_sdl2() {
   # The source carries its configuration for this target (SDL_config_emscripten.h): its source
   # list is compiled directly, since the configure step spends many minutes probing the compiler.
