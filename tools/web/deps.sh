@@ -7,8 +7,8 @@
 # prefix on standard output.
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-# The pinned versions, the source entries and the unpacking of source packages are the Windows
-# build's; only the cache and the recipes are this build's own.
+# The pinned versions, the source entries, the unpacking of source packages and the recipes of
+# GLM and Assimp are the Windows build's; the cache and the other recipes are this build's own.
 source "$here/../windows/deps.sh"
 root=$(cd "$here/../.." && pwd)
 cache=${CLIFFHOP_WEB_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/cliffhop-web}
@@ -125,25 +125,6 @@ build_sdl2_mixer() {
     -DSDL2MIXER_MP3_MPG123=OFF -DSDL2MIXER_VORBIS=OFF -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_OPUS=OFF \
     -DSDL2MIXER_MOD=OFF -DSDL2MIXER_MIDI=OFF -DSDL2MIXER_CMD=OFF -DSDL2MIXER_WAVPACK=OFF \
     -DSDL2_DIR="$prefix/lib/cmake/SDL2"
-}
-build_assimp() {
-  local src; src=$(fetch assimp)
-  local utf8; utf8=$(fetch_binary libutfcpp-dev)
-  local stb; stb=$(fetch libstb)
-  mkdir -p "$prefix/include/stb" "$prefix/include/utf8cpp"
-  cp "$stb/stb_image.h" "$prefix/include/stb/"
-  cp -r "$utf8"/usr/include/utf8cpp/. "$prefix/include/utf8cpp/"
-  # Debian builds against its draco package; the game reads Collada only and needs no draco.
-  sed -i '/find_package(draco *CONFIG REQUIRED)/d' "$src/CMakeLists.txt" "$src/code/CMakeLists.txt" \
-    "$src/cmake-modules/assimp-plain-config.cmake.in"
-  PKG_CONFIG_LIBDIR=$prefix/lib/pkgconfig cmake_build "$src" assimp -DASSIMP_BUILD_TESTS=OFF \
-    -DASSIMP_BUILD_ASSIMP_TOOLS=OFF -DASSIMP_BUILD_SAMPLES=OFF -DASSIMP_BUILD_ZLIB=OFF \
-    -DASSIMP_BUILD_ALL_IMPORTERS_BY_DEFAULT=OFF -DASSIMP_BUILD_COLLADA_IMPORTER=ON -DASSIMP_NO_EXPORT=ON \
-    -DASSIMP_BUILD_ALL_EXPORTERS_BY_DEFAULT=OFF -DASSIMP_BUILD_DRACO=OFF -DASSIMP_WARNINGS_AS_ERRORS=OFF \
-    -DASSIMP_INSTALL_PDB=OFF -DASSIMP_BUILD_M3D_IMPORTER=OFF \
-    -DCMAKE_CXX_FLAGS="-I$prefix/include/utf8cpp -I$prefix/include" -DCMAKE_C_FLAGS="-I$prefix/include"
-  sed -i "s#;minizip\b#;\${_IMPORT_PREFIX}/lib/libminizip.a#g; s#\"minizip\b#\"\${_IMPORT_PREFIX}/lib/libminizip.a#g" \
-    "$prefix"/lib/cmake/assimp-*/assimpTargets.cmake
 }
 build_freeimage() {
   # The Windows build's FreeImage project, with PNG alone (the game's images are PNG); the other
