@@ -50,6 +50,18 @@ glm::mat4 rotationMatrix(float radians, glm::vec3 axis) {
     return m;
 }
 
+// A local transform applies in the object's own frame (after the model matrix), a world one
+// before it; the reverse goes on the other side of the inverse.
+void compose(glm::mat4& model, glm::mat4& inverse, const glm::mat4& forward, const glm::mat4& reverse, bool local) {
+    if (local) {
+        model = model * forward;
+        inverse = reverse * inverse;
+    } else {
+        model = forward * model;
+        inverse = inverse * reverse;
+    }
+}
+
 }  // namespace
 
 GameObject::GameObject(Shader* shader, std::string name, std::string modelPath)
@@ -73,13 +85,7 @@ void GameObject::translate(const glm::vec3& translation) { translate(translation
 void GameObject::translate(const glm::vec3& translation, bool local) {
     const glm::mat4 forward = translationMatrix(translation);
     const glm::mat4 reverse = translationMatrix(-translation);
-    if (local) {
-        modelMatrix_ = modelMatrix_ * forward;
-        inverseModelMatrix_ = reverse * inverseModelMatrix_;
-    } else {
-        modelMatrix_ = forward * modelMatrix_;
-        inverseModelMatrix_ = inverseModelMatrix_ * reverse;
-    }
+    compose(modelMatrix_, inverseModelMatrix_, forward, reverse, local);
     refreshPosition();
 }
 
@@ -89,13 +95,7 @@ void GameObject::rotate(float degrees, char axis, bool local) {
     const glm::vec3 a = axisVector(axis);
     const glm::mat4 forward = rotationMatrix(degrees * kDegreesToRadians, a);
     const glm::mat4 reverse = rotationMatrix(degrees * -kDegreesToRadians, a);
-    if (local) {
-        modelMatrix_ = modelMatrix_ * forward;
-        inverseModelMatrix_ = reverse * inverseModelMatrix_;
-    } else {
-        modelMatrix_ = forward * modelMatrix_;
-        inverseModelMatrix_ = inverseModelMatrix_ * reverse;
-    }
+    compose(modelMatrix_, inverseModelMatrix_, forward, reverse, local);
     refreshPosition();
 }
 
@@ -104,13 +104,7 @@ void GameObject::scale(const glm::vec3& factors) { scale(factors, true); }
 void GameObject::scale(const glm::vec3& factors, bool local) {
     const glm::mat4 forward = scaleMatrix(factors);
     const glm::mat4 reverse = scaleMatrix(glm::vec3(1.0f / factors.x, 1.0f / factors.y, 1.0f / factors.z));
-    if (local) {
-        modelMatrix_ = modelMatrix_ * forward;
-        inverseModelMatrix_ = reverse * inverseModelMatrix_;
-    } else {
-        modelMatrix_ = forward * modelMatrix_;
-        inverseModelMatrix_ = inverseModelMatrix_ * reverse;
-    }
+    compose(modelMatrix_, inverseModelMatrix_, forward, reverse, local);
     refreshPosition();
 }
 
