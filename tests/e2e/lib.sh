@@ -120,13 +120,27 @@ focus_window() {
         sleep 0.1
     done
     [ -n "$WINDOW" ] || fail "no CliffHop window"
-    xdotool windowfocus --sync "$WINDOW" 2>/dev/null || xdotool windowfocus "$WINDOW"
-    local start=$SECONDS
+    # X refuses the focus to a window that is not viewable (BadMatch), and the keys would then go
+    # nowhere: the focus is given again until X takes it.
+    local start=$SECONDS noted=""
+    until window_viewable && { timeout 10 xdotool windowfocus --sync "$WINDOW" 2>/dev/null ||
+        xdotool windowfocus "$WINDOW" 2>/dev/null; }; do
+        [ $SECONDS -gt "$start" ] && [ -z "${noted:-}" ] && noted=1 &&
+            echo "NOTE: the window takes no focus yet ($(xwininfo -id "$WINDOW" 2>&1 | grep -m1 -E 'Map State|error'))"
+        kill -0 "$GAME_PID" 2>/dev/null || fail "the game ended before its window took the focus"
+        [ $((SECONDS - start)) -ge 30 ] && fail "the window did not take the focus within 30 s"
+        sleep 0.2
+    done
+    start=$SECONDS
     until pointer_in_window; do
         kill -0 "$GAME_PID" 2>/dev/null || fail "the game ended before it captured the pointer"
         [ $((SECONDS - start)) -ge 30 ] && fail "the game did not capture the pointer within 30 s"
         sleep 0.05
     done
+}
+
+window_viewable() {
+    xwininfo -id "$WINDOW" 2>/dev/null | grep -q 'Map State: IsViewable'
 }
 
 pointer_in_window() {
