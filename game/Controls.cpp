@@ -53,15 +53,15 @@ void functionKeys(ControlsIO& io) {
     if (ready(io, kKeyF2, t.fpsCooldown)) {
         flipSwitch(t.fpsVisible, "F2 key pressed.", "Showing FPS", "Hiding FPS", t.fpsCooldown);
     }
-    if (ready(io, kKeyF3, t.wireframeCooldown) && !io.wireframeAvailable()) {
+    if (ready(io, kKeyF3, t.wireframeCooldown)) {
         line("F3 key pressed.");
-        line("Wireframing is not available here");
-        t.wireframeCooldown = KEY_COOLDOWN;
-    } else if (ready(io, kKeyF3, t.wireframeCooldown)) {
-        line("F3 key pressed.");
-        io.setPolygonMode(!t.wireframe);
-        t.wireframe = !t.wireframe;
-        line(t.wireframe ? "Wireframing enabled" : "Wireframing disabled");
+        if (io.wireframeAvailable()) {
+            io.setPolygonMode(!t.wireframe);
+            t.wireframe = !t.wireframe;
+            line(t.wireframe ? "Wireframing enabled" : "Wireframing disabled");
+        } else {
+            line("Wireframing is not available here");
+        }
         t.wireframeCooldown = KEY_COOLDOWN;
     }
     if (ready(io, kKeyF4, t.samplingCooldown)) {
