@@ -85,11 +85,13 @@ bool projectToWindow(const Camera& camera, const glm::vec3& point, float& sx, fl
 // what the screen shows: a handle leaving takes the target away only when it is the target (a held
 // or let-go handle keeps its mark and would otherwise clear another handle's target), and while
 // the target is not lit (gone, gripped or let go) the lit handle in the box that lit up last
-// takes over. So an orange handle is always what a click grips.
+// takes over. So an orange handle is always what a click grips; with none lit and no target, a
+// handle let go inside the box is (the one that lit up last).
 void Player::updateAimTarget() {
     if (!gripPoints_ || !aimBox_ || !camera_) return;
     const glm::vec3 p = position_;
     GripPoint* newestLitInside = nullptr;
+    GripPoint* newestLetGoInside = nullptr;
     for (GripPoint* g : *gripPoints_) {
         if (!g->isVisible()) continue;
         const glm::vec3 gp = g->getPosition();
@@ -107,6 +109,9 @@ void Player::updateAimTarget() {
                 target_ = g;
             }
             if (g->isLit() && (!newestLitInside || g->litOrder() > newestLitInside->litOrder())) newestLitInside = g;
+            if (g->isTargeted() && !g->isHeld() && !g->isLit() &&
+                (!newestLetGoInside || g->litOrder() > newestLetGoInside->litOrder()))
+                newestLetGoInside = g;
         } else {
             if (!g->isTargeted()) continue;
             if (!g->isHeld()) g->setTargeted(false);
@@ -119,6 +124,9 @@ void Player::updateAimTarget() {
     if (newestLitInside && !(target_ && target_->isLit())) {
         hasTarget_ = true;
         target_ = newestLitInside;
+    } else if (!target_ && newestLetGoInside) {
+        hasTarget_ = true;
+        target_ = newestLetGoInside;
     }
 }
 
