@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # Runs a Windows program under Wine, quietly and in the Windows build's own Wine prefix (kept in
-# its cache). CTest runs the Windows tests through it; `--start` makes the prefix and starts Wine's
-# services once, so that no test waits for them (a first start can hold CTest's pipes open).
+# its cache). CTest runs the Windows tests through it. `--start` starts one server that stays up
+# until `--stop`, and only then the first program, which makes the prefix when it is new and
+# starts Wine's services once: a second boot of the prefix would start a second service manager,
+# and every program that asks for a service (each GL test's desktop) would wait out Wine's 10 s
+# service timeout twice.
 # Wine 8's XInput keeps a thread running in its DLL after GLFW's glfwTerminate unloads it, which
 # now and then crashes a program at exit: the tests run with XInput off (GLFW then reads joysticks
 # through DirectInput alone), and a crash ends its program at once instead of waiting in Wine's
@@ -13,7 +16,6 @@ export WINEDEBUG=${WINEDEBUG:--all}
 export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree=d;mshtml=d;xinput1_4,xinput1_3,xinput9_1_0,xinput1_2,xinput1_1=d}
 if [ "${1:-}" = --start ]; then
   mkdir -p "$WINEPREFIX"
-  wineboot -i </dev/null >/dev/null 2>&1
   wineserver -p
   wine reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\AeDebug' /v Debugger /t REG_SZ /d '' /f \
     </dev/null >/dev/null 2>&1
