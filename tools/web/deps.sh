@@ -154,6 +154,11 @@ stamp_of() {
   echo "$s" | sha256sum | cut -c1-16
 }
 
-main() { build_libraries "the web"; }
+# --packages installs what the builds need and returns: CI installs every package first, one
+# apt-get at a time, then builds the libraries beside other work.
+main() {
+  if [ "${1:-}" = --packages ]; then install_packages; enable_sources; return 0; fi
+  build_libraries "the web"
+}
 
 if [ "${BASH_SOURCE[0]}" = "$0" ]; then main "$@"; fi

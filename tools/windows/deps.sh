@@ -247,6 +247,11 @@ build_libraries() {
   echo "$prefix"
 }
 
-main() { build_libraries Windows; }
+# --packages installs what the builds need and returns: CI installs every package first, one
+# apt-get at a time, then builds the libraries beside other work.
+main() {
+  if [ "${1:-}" = --packages ]; then install_packages; enable_sources; return 0; fi
+  build_libraries Windows
+}
 
 if [ "${BASH_SOURCE[0]}" = "$0" ]; then main "$@"; fi
