@@ -107,8 +107,10 @@ void drawGameOver(TextSink& sink, float w, float h) {
     sink.drawText("achieved distance: " + std::to_string(gGameStatus.achievedDistance), w * 0.5f - 200.0f,
                   h * 0.5f - 40.0f, 0.8f, kResultColor);
     sink.drawText("press BACKSPACE to restart game", w * 0.5f - 300.0f, h * 0.5f - 80.0f, 0.8f, kTextColor);
-    sink.drawText("best distance: " + std::to_string(gBestDistance.best()), w * 0.5f - 200.0f, h * 0.5f - 120.0f,
-                  0.8f, kResultColor);
+    // The game just lost counts, also where it is not recorded (a tool's own frame loop).
+    const int32_t best = std::max(gBestDistance.best(), gGameStatus.achievedDistance);
+    sink.drawText("best distance: " + std::to_string(best), w * 0.5f - 200.0f, h * 0.5f - 120.0f, 0.8f,
+                  kResultColor);
 }
 
 }  // namespace

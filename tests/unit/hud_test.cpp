@@ -146,7 +146,7 @@ TEST_F(Hud, EverythingAtOnceInOrder) {
         {"GAME OVER", 250.0f, 300.0f, 1.0f, kText},
         {"achieved distance: 1234", 200.0f, 260.0f, 0.8f, kResult},
         {"press BACKSPACE to restart game", 100.0f, 220.0f, 0.8f, kText},
-        {"best distance: 0", 200.0f, 180.0f, 0.8f, kResult},
+        {"best distance: 1234", 200.0f, 180.0f, 0.8f, kResult},
     };
     for (size_t i = 0; i < expected.size(); ++i) {
         SCOPED_TRACE(expected[i].text);

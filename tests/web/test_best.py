@@ -2,6 +2,7 @@
 # first right handle (the same turn, grip and release as the native end-to-end test, as mouse
 # events on the canvas) ends in a new best, whose line comes once the browser's storage holds it;
 # after a reload of the page the game reads it back and shows it on the heads-up display.
+import os
 import time
 
 import webpage
@@ -27,7 +28,7 @@ class BestAcrossReloads(webpage.PageTest):
         page.tap("BACKSPACE")
         page.wait_for("BACKSPACE key pressed. GAME RESTARTING")
         page.wait_frames(3)
-        before = orange_share(page.picture())
+        before = orange_share(self.keep("web-best-none", page.picture()))
         print("no best: %.3f of the best line's place is orange" % before)
         self.assertLess(before, 0.01, "a best line shows without a best")
 
@@ -49,6 +50,8 @@ class BestAcrossReloads(webpage.PageTest):
         self.assertGreater(best, 0)
         # The line comes once the page's storage holds the new best.
         self.assertEqual(self.stored(), "CliffHop best distance 1\n%d\n" % best)
+        page.wait_frames(2)
+        self.keep("web-best-game-over", page.picture())
         page.tap("END")
         page.wait_for("game terminated.")
 
@@ -63,12 +66,22 @@ class BestAcrossReloads(webpage.PageTest):
         page.tap("BACKSPACE")
         page.wait_for("BACKSPACE key pressed. GAME RESTARTING")
         page.wait_frames(3)
-        after = orange_share(page.picture())
+        after = orange_share(self.keep("web-best-after-reload", page.picture()))
         print("after the reload: %.3f of the best line's place is orange" % after)
         self.assertGreater(after, 0.04, "the kept best does not show after a reload")
         page.tap("END")
         page.wait_for("game terminated.")
         self.assertNotIn("the best distance will not be kept", " ".join(page.lines()))
+
+    def keep(self, name, picture):
+        """Saves the picture as NAME.png under $CLIFFHOP_WEB_SHOTS, when set, for a person to see."""
+        shots = os.environ.get("CLIFFHOP_WEB_SHOTS")
+        if shots:
+            import numpy
+            from PIL import Image
+            os.makedirs(shots, exist_ok=True)
+            Image.fromarray(picture.astype(numpy.uint8)).save(os.path.join(shots, name + ".png"))
+        return picture
 
     def mouse(self, kind, dx=0, dy=0):
         """A mouse event on the canvas: a move by (dx, dy) from the last place, or the left button."""
