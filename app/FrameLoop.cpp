@@ -1,12 +1,14 @@
 // The loop is not paced by a timer of its own; the frame rate follows the buffer swap. A tool's
 // hooks (FrameHooks) run after event polling and after the swap. The window is cleared by the
-// render path, on the paths that do not cover it whole (nothing draws into it before).
+// render path, on the paths that do not cover it whole (nothing draws into it before). A lost
+// game's distance goes to the best distance in the frame that loses it.
 #include "app/FrameLoop.h"
 
 #include "app/FrameHooks.h"
 #include "app/PressLatch.h"
 #include "app/RenderPaths.h"
 #include "core/AppSettings.h"
+#include "core/BestDistance.h"
 #include "core/Platform.h"
 #include "game/Controls.h"
 #include "game/FrameStep.h"
@@ -39,7 +41,8 @@ bool runFrame() {
         glDisable(GL_BLEND);
     }
     renderFrame();
-    checkGameOver();
+    const bool wasOver = gGameStatus.gameOver;
+    if (checkGameOver() && !wasOver) gBestDistance.record(gGameStatus.achievedDistance);
     glfwSwapBuffers(loopWindow);
     reportGlError(glGetError(), std::cout, std::cerr);
     if (gFrameHooks.afterFrame) gFrameHooks.afterFrame();

@@ -9,6 +9,7 @@
 #include "app/PressLatch.h"
 #include "app/WindowSetup.h"
 #include "core/AppSettings.h"
+#include "core/BestDistance.h"
 #include "core/Platform.h"
 #include "effects/Effects.h"
 #include "game/Controls.h"
@@ -169,6 +170,7 @@ int runGame(int argc, const char* const* argv) {
     if (!tooLarge.empty()) fatal(tooLarge.c_str());
     if (!initAudio()) fatal("ERROR: Could not initialise irrKlang");
     initGame();
+    gBestDistance.load(std::cout);
     gFrameTimer.currentTime = glfwGetTime();
     gFrameTimer.lastTime = gFrameTimer.currentTime;
     std::cout << "game running" << std::endl;

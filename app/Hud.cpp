@@ -2,14 +2,17 @@
 #include "app/Hud.h"
 
 #include "core/AppSettings.h"
+#include "core/BestDistance.h"
 #include "game/Controls.h"
 #include "game/FrameStep.h"
 #include "game/Level.h"
 #include "render/TextShader.h"
 #include "scene/Player.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <vector>
 
 namespace {
 
@@ -36,6 +39,35 @@ public:
     void drawText(const std::string& text, float x, float y, float scale, const glm::vec3& color) override {
         renderText(text, x, y, scale, color);
     }
+    TextBox measureText(const std::string& text, float x, float y, float scale) override {
+        return ::measureText(text, x, y, scale);
+    }
+};
+
+// Passes text on and keeps the boxes of what it drew, so a later line can keep clear of them.
+class BoxKeepingSink : public TextSink {
+public:
+    explicit BoxKeepingSink(TextSink& sink) : sink_(sink) {}
+    void drawText(const std::string& text, float x, float y, float scale, const glm::vec3& color) override {
+        sink_.drawText(text, x, y, scale, color);
+        boxes_.push_back(sink_.measureText(text, x, y, scale));
+    }
+    TextBox measureText(const std::string& text, float x, float y, float scale) override {
+        return sink_.measureText(text, x, y, scale);
+    }
+    // Whether the box shares pixels of the w x h window with a box drawn so far.
+    bool overlapsDrawn(const TextBox& box, float w, float h) const {
+        for (const TextBox& drawn : boxes_) {
+            const TextBox shared{std::max({box.left, drawn.left, 0.0f}), std::max({box.bottom, drawn.bottom, 0.0f}),
+                                 std::min({box.right, drawn.right, w}), std::min({box.top, drawn.top, h})};
+            if (!shared.empty()) return true;
+        }
+        return false;
+    }
+
+private:
+    TextSink& sink_;
+    std::vector<TextBox> boxes_;
 };
 
 void drawDistance(TextSink& sink, float w, int d) {
@@ -57,19 +89,36 @@ void drawHelp(TextSink& sink, float w, float h) {
     }
 }
 
+// While playing, in the top left corner, away from the other lines of play at the bottom right;
+// skipped where it would touch one of them (a small window, the help page of a short one).
+void drawBest(BoxKeepingSink& sink, float w, float h) {
+    const int32_t best = gBestDistance.best();
+    if (best <= 0) return;
+    const std::string text = "best: " + std::to_string(best);
+    const float x = 20.0f;
+    const float y = h - 40.0f;
+    if (sink.overlapsDrawn(sink.measureText(text, x, y, 0.5f), w, h)) return;
+    sink.drawText(text, x, y, 0.5f, kTextColor);
+}
+
 void drawGameOver(TextSink& sink, float w, float h) {
     gGameStatus.showDistance = false;
     sink.drawText("GAME OVER", w * 0.5f - 150.0f, h * 0.5f, 1.0f, kTextColor);
     sink.drawText("achieved distance: " + std::to_string(gGameStatus.achievedDistance), w * 0.5f - 200.0f,
                   h * 0.5f - 40.0f, 0.8f, kResultColor);
     sink.drawText("press BACKSPACE to restart game", w * 0.5f - 300.0f, h * 0.5f - 80.0f, 0.8f, kTextColor);
+    // The game just lost counts, also where it is not recorded (a tool's own frame loop).
+    const int32_t best = std::max(gBestDistance.best(), gGameStatus.achievedDistance);
+    sink.drawText("best distance: " + std::to_string(best), w * 0.5f - 200.0f, h * 0.5f - 120.0f, 0.8f,
+                  kResultColor);
 }
 
 }  // namespace
 
 std::string fpsText(double fps) { return std::to_string(truncateToInt(fps)); }
 
-void drawOverlay(TextSink& sink) {
+void drawOverlay(TextSink& target) {
+    BoxKeepingSink sink(target);
     const float w = static_cast<float>(gAppSettings.windowWidth);
     const float h = static_cast<float>(gAppSettings.windowHeight);
     Player* player = gSceneHandles.player;
@@ -84,6 +133,7 @@ void drawOverlay(TextSink& sink) {
         const float y = static_cast<float>(2.0 * static_cast<double>(h / 3.0f) + 50.0);
         sink.drawText("Player movement is frozen", w / 3.0f + 40.0f, y, 0.5f, kTextColor);
     }
+    if (gGameStatus.showDistance && !gGameStatus.gameOver) drawBest(sink, w, h);
     if (gGameStatus.gameOver) drawGameOver(sink, w, h);
 }
 

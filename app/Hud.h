@@ -1,7 +1,10 @@
-// The heads-up display: distance, frame rate and frame time, help page, frozen notice and the
-// game-over screen. Positions are window pixels from the lower left, at the text baseline.
-// Text goes through a TextSink, so the layout can be checked without GL.
+// The heads-up display: distance, frame rate and frame time, help page, frozen notice, the best
+// distance and the game-over screen. Positions are window pixels from the lower left, at the text
+// baseline. Text goes through a TextSink, so the layout can be checked without GL. The best line
+// shows only where it overlaps no other line in the window, so at small sizes it may not show.
 #pragma once
+
+#include "render/TextShader.h"
 
 #include <glm/vec3.hpp>
 #include <string>
@@ -10,6 +13,8 @@ class TextSink {
 public:
     virtual ~TextSink() = default;
     virtual void drawText(const std::string& text, float x, float y, float scale, const glm::vec3& color) = 0;
+    // The box the text's glyphs cover when drawText draws it there.
+    virtual TextBox measureText(const std::string& text, float x, float y, float scale) = 0;
 };
 
 // Draws every element that is due, in display order, through the given sink.

@@ -2,6 +2,7 @@
 # and WebGL2 are emscripten's own (no GLEW: its header is emscripten's stub); the asset tree is a
 # separate preloaded pack (cliffhop.data with its loader cliffhop-data.js), so a test can serve
 # another pack beside the same program. Threads stay off, so any static server can host the page.
+# The user's data folder is the page's IndexedDB storage, mounted before main (user-data.js).
 add_library(glfw INTERFACE IMPORTED)
 target_link_options(glfw INTERFACE -sUSE_GLFW=3)
 add_library(OpenGL::GL INTERFACE IMPORTED)
@@ -28,7 +29,9 @@ function(cliffhop_web_page target)
     -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${PROJECT_SOURCE_DIR}/tools/web/library-functions.json
     # The static FreeImage sets itself up from a constructor that calls FreeImage_Initialise;
     # wasm-ld keeps a constructor only when its object is otherwise kept, which the export does.
-    -Wl,--export=FreeImage_Initialise)
+    -Wl,--export=FreeImage_Initialise
+    -lidbfs.js --pre-js ${PROJECT_SOURCE_DIR}/tools/web/user-data.js)
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${PROJECT_SOURCE_DIR}/tools/web/user-data.js)
   file(GLOB_RECURSE assets CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/cliffhop/*)
   cliffhop_web_pack(${page} ${PROJECT_SOURCE_DIR}/cliffhop ${assets})
   add_custom_command(OUTPUT ${page}/index.html

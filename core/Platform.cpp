@@ -1,9 +1,11 @@
 // The console's "press a key" wait: one key on a terminal or Windows console (no Enter needed),
 // one byte from a pipe or file, nothing at end of input, so a run with standard input closed
 // never hangs. The executable's path comes from the system, not from argv[0], which the caller
-// chooses.
+// chooses. A page's data folder is mounted on the browser's storage by tools/web/user-data.js
+// before main runs; its writes reach that storage only through persistUserData.
 #include "core/Platform.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
@@ -13,12 +15,15 @@
 
 #if defined(__EMSCRIPTEN__)
 #include <emscripten.h>
+#include <fcntl.h>
+#include <unistd.h>
 #elif defined(_WIN32)
 #define WIN32_LEAN_AND_MEAN
 #define NOMINMAX
 #include <conio.h>
 #include <windows.h>
 #else
+#include <fcntl.h>
 #include <termios.h>
 #include <unistd.h>
 #endif
@@ -137,3 +142,104 @@ void setEnvironmentVariable(const std::string& name, const std::string& value) {
     setenv(name.c_str(), value.c_str(), 1);
 #endif
 }
+
+std::filesystem::path environmentPath(const char* name) {
+#ifdef _WIN32
+    const std::wstring wideName(name, name + std::char_traits<char>::length(name));
+    const wchar_t* value = _wgetenv(wideName.c_str());
+    if (value == nullptr || *value == L'\0') return {};
+    return std::filesystem::path(value);
+#else
+    const char* value = std::getenv(name);
+    if (value == nullptr || *value == '\0') return {};
+    return std::filesystem::path(value);
+#endif
+}
+
+std::filesystem::path userDataFolder() {
+#if defined(__EMSCRIPTEN__)
+    return "/cliffhop-data";
+#elif defined(_WIN32)
+    const std::filesystem::path roaming = environmentPath("APPDATA");
+    if (roaming.empty() || !roaming.is_absolute()) return {};
+    return roaming / "CliffHop";
+#else
+    // A relative XDG_DATA_HOME is invalid and ignored, as the XDG base directory rules say.
+    const std::filesystem::path data = environmentPath("XDG_DATA_HOME");
+    if (data.is_absolute()) return data / "cliffhop";
+    const std::filesystem::path home = environmentPath("HOME");
+    if (!home.is_absolute()) return {};
+    return home / ".local" / "share" / "cliffhop";
+#endif
+}
+
+#ifdef _WIN32
+bool writeFileDurably(const std::filesystem::path& file, const std::string& bytes) {
+    HANDLE handle = CreateFileW(file.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) return false;
+    DWORD written = 0;
+    bool ok = WriteFile(handle, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
+              written == bytes.size();
+    ok = FlushFileBuffers(handle) && ok;
+    return CloseHandle(handle) && ok;
+}
+
+bool replaceFile(const std::filesystem::path& from, const std::filesystem::path& to) {
+    return MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+}
+#else
+bool writeFileDurably(const std::filesystem::path& file, const std::string& bytes) {
+    const int fd = open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) return false;
+    bool ok = true;
+    size_t done = 0;
+    while (ok && done < bytes.size()) {
+        const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
+        if (n > 0) {
+            done += static_cast<size_t>(n);
+        } else if (n < 0 && errno != EINTR) {
+            ok = false;
+        }
+    }
+    ok = fsync(fd) == 0 && ok;
+    return close(fd) == 0 && ok;
+}
+
+bool replaceFile(const std::filesystem::path& from, const std::filesystem::path& to) {
+    if (std::rename(from.c_str(), to.c_str()) != 0) return false;
+    // The rename itself is kept once the folder's entry has reached the disk.
+    const int folder = open(to.parent_path().empty() ? "." : to.parent_path().c_str(), O_RDONLY | O_CLOEXEC);
+    if (folder >= 0) {
+        fsync(folder);
+        close(folder);
+    }
+    return true;
+}
+#endif
+
+#ifdef __EMSCRIPTEN__
+namespace {
+
+struct PendingSync {
+    void (*done)(bool, void*) = nullptr;
+    void* context = nullptr;
+};
+
+}  // namespace
+
+extern "C" EMSCRIPTEN_KEEPALIVE void cliffhopUserDataStored(void* pendingSync, int stored) {
+    PendingSync* pending = static_cast<PendingSync*>(pendingSync);
+    pending->done(stored != 0, pending->context);
+    delete pending;
+}
+
+EM_JS(void, cliffhopStoreUserData, (void* pending), {
+    FS.syncfs(false, function(error) { _cliffhopUserDataStored(pending, error ? 0 : 1); });
+});
+
+void persistUserData(void (*done)(bool stored, void* context), void* context) {
+    cliffhopStoreUserData(new PendingSync{done, context});
+}
+#else
+void persistUserData(void (*done)(bool stored, void* context), void* context) { done(true, context); }
+#endif

@@ -1,7 +1,7 @@
 // The few things that differ between operating systems and the browser: the console's wait for a
 // key press, the fatal end of a failed start-up, the frame loop's driver, the path of the running
-// executable and setting a variable of the environment (for the tools and tests). Everything
-// platform-specific lives in Platform.cpp.
+// executable, the environment (for the tools and tests) and the user's data folder with the
+// durable writes into it. Everything platform-specific lives in Platform.cpp.
 #pragma once
 
 #include <filesystem>
@@ -29,3 +29,22 @@ std::filesystem::path executablePath();
 
 // Sets (or replaces) a variable of this process's environment, which children inherit.
 void setEnvironmentVariable(const std::string& name, const std::string& value);
+
+// A variable of the environment as a path (wide characters on Windows); empty when unset or empty.
+std::filesystem::path environmentPath(const char* name);
+
+// The folder where the game keeps what a user's runs share: $XDG_DATA_HOME/cliffhop (by default
+// ~/.local/share/cliffhop) on Linux, %APPDATA%\CliffHop on Windows, and in a page a folder that
+// the page keeps in the browser's storage. Empty when the system names no such place.
+std::filesystem::path userDataFolder();
+
+// Writes the bytes to a new or emptied file and returns only once they have reached the disk.
+bool writeFileDurably(const std::filesystem::path& file, const std::string& bytes);
+
+// Moves a file over another in one step: a reader sees the old file or the new, never a mix.
+bool replaceFile(const std::filesystem::path& from, const std::filesystem::path& to);
+
+// Hands the user's data folder to its storage and then calls done with whether that worked. At
+// once on the desktop, where the writes have already reached the disk; in a page once the
+// browser's storage has taken the folder's files.
+void persistUserData(void (*done)(bool stored, void* context), void* context);

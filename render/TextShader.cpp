@@ -7,6 +7,7 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
+#include <algorithm>
 #include <iostream>
 
 #include "render/GlProfile.h"
@@ -90,6 +91,34 @@ void TextShader::loadGlyphs() {
     glBindBuffer(GL_ARRAY_BUFFER, 0);
     glBindVertexArray(0);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+}
+
+TextBox textBox(const std::map<char, Character>& characters, const std::string& text, float x, float y, float scale) {
+    TextBox box;
+    for (const char byte : text) {
+        const auto found = characters.find(byte);
+        if (found == characters.end()) continue;
+        const Character& ch = found->second;
+        if (ch.size.x > 0 && ch.size.y > 0) {
+            const float left = x + static_cast<float>(ch.bearing.x) * scale;
+            const float bottom = y - static_cast<float>(ch.size.y - ch.bearing.y) * scale;
+            const TextBox glyph{left, bottom, left + static_cast<float>(ch.size.x) * scale,
+                                bottom + static_cast<float>(ch.size.y) * scale};
+            if (box.empty()) {
+                box = glyph;
+            } else {
+                box = {std::min(box.left, glyph.left), std::min(box.bottom, glyph.bottom),
+                       std::max(box.right, glyph.right), std::max(box.top, glyph.top)};
+            }
+        }
+        x += static_cast<float>(ch.advance >> 6) * scale;
+    }
+    return box;
+}
+
+TextBox measureText(const std::string& text, float x, float y, float scale) {
+    if (gShaderSet.text == nullptr) return {};
+    return textBox(gShaderSet.text->characters, text, x, y, scale);
 }
 
 void renderText(const std::string& text, float x, float y, float scale, const glm::vec3& color) {

@@ -40,6 +40,19 @@ public:
     unsigned int vbo = 0;
 };
 
+// The box, in window pixels, that a text's glyph quads cover when drawn at (x, y) as renderText
+// draws them; empty when no glyph shows. The heads-up display keeps its lines apart with it.
+struct TextBox {
+    float left = 0.0f;
+    float bottom = 0.0f;
+    float right = 0.0f;
+    float top = 0.0f;
+    bool empty() const { return right <= left || top <= bottom; }
+};
+TextBox textBox(const std::map<char, Character>& characters, const std::string& text, float x, float y, float scale);
+// The same with the shader set's text program's glyphs; empty before that program exists.
+TextBox measureText(const std::string& text, float x, float y, float scale);
+
 // Draws text with the shader set's text program: one quad per byte along the baseline from
 // (x, y) in window pixels (origin lower left). Leaves blending, depth test and the active unit alone:
 // the glyphs are bound on the active unit and the program's sampler is pointed at it.

@@ -5,12 +5,15 @@
 // After a lost game it waits a few seconds and restarts with BACKSPACE, as a player would.
 // --fixed-step HZ advances the game clock by 1/HZ per frame whatever the wall clock says: on a
 // machine too slow for the game (software GL) play then runs in slow motion instead of falling apart.
+// The autopilot's games are not the player's: its best distance is kept in a folder of its own in
+// the temporary folder, unless CLIFFHOP_DATA_DIR names one.
 // Usage: autopilot_demo [--fixed-step HZ] [width height [fullscreen [refresh rate [invert Y]]]]
 // (run from the folder holding cliffhop/)
 #include "app/FrameHooks.h"
 #include "app/Game.h"
 #include "autopilot/Autopilot.h"
 #include "core/AppSettings.h"
+#include "core/Platform.h"
 #include "game/Controls.h"
 #include "game/FrameStep.h"
 #include "game/World.h"
@@ -20,6 +23,8 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 #include <memory>
 #include <vector>
 
@@ -91,6 +96,11 @@ int main(int argc, char** argv) {
         } else {
             gameArgs.push_back(argv[i]);
         }
+    }
+    if (environmentPath("CLIFFHOP_DATA_DIR").empty()) {
+        std::error_code error;
+        const std::filesystem::path temporary = std::filesystem::temp_directory_path(error);
+        if (!error) setEnvironmentVariable("CLIFFHOP_DATA_DIR", (temporary / "cliffhop-autopilot-demo").string());
     }
     gFrameHooks.controls = &gDemoControls;
     gFrameHooks.afterEvents = driveFrame;

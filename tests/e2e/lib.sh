@@ -9,6 +9,8 @@ GAME=${1:?usage: test.sh path/to/cliffhop}
 shift
 export SDL_AUDIODRIVER=dummy
 WORK=$(mktemp -d /tmp/cliffhop-e2e.XXXXXX)
+# The game keeps its best distance here, never in the user's own data folder.
+export CLIFFHOP_DATA_DIR=$WORK/data
 XVFB_PID=""
 GAME_PID=""
 LOAD_PIDS=()

@@ -17,6 +17,7 @@ public:
     void drawText(const std::string& text, float, float, float, const glm::vec3&) override {
         if (first.empty()) first = text;
     }
+    TextBox measureText(const std::string&, float, float, float) override { return {}; }
     std::string first;
 };
 

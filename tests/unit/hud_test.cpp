@@ -1,11 +1,45 @@
-// The heads-up display's texts, positions, scales, colours and order, recorded without GL.
+// The heads-up display's texts, positions, scales, colours and order, recorded without GL. The
+// boxes of the texts come from the game's font, rasterised here with FreeType as the text
+// program does, so the best line's room can be checked at every window size.
 #include "GameFixture.h"
 
 #include "app/Hud.h"
-#include <glm/gtc/matrix_transform.hpp>
+#include "core/BestDistance.h"
 #include "scene/Player.h"
+#include "support/TestProcess.h"
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include <glm/gtc/matrix_transform.hpp>
+
+#include <fstream>
+#include <map>
 
 namespace {
+
+// The glyph sizes, bearings and advances of the game's font at the text program's 50 px.
+const std::map<char, Character>& fontMetrics() {
+    static const std::map<char, Character> metrics = [] {
+        std::map<char, Character> characters;
+        FT_Library library = nullptr;
+        FT_Face face = nullptr;
+        if (FT_Init_FreeType(&library) != 0) return characters;
+        if (FT_New_Face(library, "cliffhop/fonts/Roboto-Black.ttf", 0, &face) == 0) {
+            FT_Set_Pixel_Sizes(face, 0, 50);
+            for (int code = 0; code < 128; ++code) {
+                if (FT_Load_Char(face, static_cast<FT_ULong>(code), FT_LOAD_RENDER) != 0) continue;
+                Character& c = characters[static_cast<char>(code)];
+                c.size = {static_cast<int>(face->glyph->bitmap.width), static_cast<int>(face->glyph->bitmap.rows)};
+                c.bearing = {face->glyph->bitmap_left, face->glyph->bitmap_top};
+                c.advance = static_cast<unsigned int>(face->glyph->advance.x);
+            }
+            FT_Done_Face(face);
+        }
+        FT_Done_FreeType(library);
+        return characters;
+    }();
+    return metrics;
+}
 
 struct Drawn {
     std::string text;
@@ -18,6 +52,9 @@ public:
     void drawText(const std::string& text, float x, float y, float scale, const glm::vec3& color) override {
         drawn.push_back({text, x, y, scale, color});
     }
+    TextBox measureText(const std::string& text, float x, float y, float scale) override {
+        return textBox(fontMetrics(), text, x, y, scale);
+    }
     std::vector<Drawn> drawn;
 };
 
@@ -26,6 +63,26 @@ const glm::vec3 kResult(0.0f, 0.3f, 0.9f);
 
 class Hud : public LevelTest {
 protected:
+    void SetUp() override {
+        LevelTest::SetUp();
+        gBestDistance = BestDistance();
+    }
+    void TearDown() override {
+        gBestDistance = BestDistance();
+        if (!folder.empty()) std::filesystem::remove_all(folder);
+        LevelTest::TearDown();
+    }
+    // The best as the game reads it at start-up, from a file of a temporary data folder.
+    void keepBest(int best) {
+        folder = makeTemporaryFolder("cliffhop-hud-");
+        ASSERT_FALSE(folder.empty());
+        std::ofstream(folder / "best-distance.txt", std::ios::binary) << "CliffHop best distance 1\n" << best << "\n";
+        CoutCapture capture;
+        gBestDistance.load(std::cout, folder);
+        ASSERT_EQ(gBestDistance.best(), best);
+    }
+    std::filesystem::path folder;
+
     std::vector<Drawn> overlay() {
         RecordingSink sink;
         drawOverlay(sink);
@@ -60,7 +117,7 @@ TEST_F(Hud, EverythingAtOnceInOrder) {
     gFrameTimer.fps = 59.94;
     gFrameTimer.deltaTime = 1.0 / 60.0;
     const auto drawn = overlay();
-    ASSERT_EQ(drawn.size(), 1u + 2u + 12u + 1u + 3u);
+    ASSERT_EQ(drawn.size(), 1u + 2u + 12u + 1u + 4u);
     struct Expected {
         std::string text;
         float x, y, scale;
@@ -89,6 +146,7 @@ TEST_F(Hud, EverythingAtOnceInOrder) {
         {"GAME OVER", 250.0f, 300.0f, 1.0f, kText},
         {"achieved distance: 1234", 200.0f, 260.0f, 0.8f, kResult},
         {"press BACKSPACE to restart game", 100.0f, 220.0f, 0.8f, kText},
+        {"best distance: 1234", 200.0f, 180.0f, 0.8f, kResult},
     };
     for (size_t i = 0; i < expected.size(); ++i) {
         SCOPED_TRACE(expected[i].text);
@@ -103,6 +161,79 @@ TEST_F(Hud, EverythingAtOnceInOrder) {
     // The game-over screen hid the distance for the next overlay (the second of the frame).
     const auto next = overlay();
     EXPECT_EQ(next[0].text, "FPS: 59");
+}
+
+TEST_F(Hud, BestLineWhilePlayingAndOnTheGameOverScreen) {
+    keepBest(4321);
+    auto drawn = overlay();
+    ASSERT_EQ(drawn.size(), 2u);
+    EXPECT_EQ(drawn[1].text, "best: 4321");
+    EXPECT_EQ(drawn[1].x, 20.0f);
+    EXPECT_EQ(drawn[1].y, 560.0f);
+    EXPECT_EQ(drawn[1].scale, 0.5f);
+    EXPECT_EQ(drawn[1].color, kText);
+
+    // The game-over screen has its own best line, under its three, and the short one goes.
+    gGameStatus.gameOver = true;
+    gGameStatus.achievedDistance = 17;
+    drawn = overlay();
+    ASSERT_FALSE(drawn.empty());
+    EXPECT_EQ(drawn.back().text, "best distance: 4321");
+    for (const Drawn& d : drawn) EXPECT_NE(d.text, "best: 4321");
+}
+
+TEST_F(Hud, NoBestNoLine) {
+    const auto drawn = overlay();
+    ASSERT_EQ(drawn.size(), 1u);
+    EXPECT_EQ(drawn[0].text, "distance travelled: 0");
+}
+
+// Every other line of play at once (distance, frame rate and time, help page, frozen notice),
+// from a 1 x 1 window to beyond the largest a GL renders: the best line shares no pixel of the
+// window with any of them, and it shows at the sizes people play at.
+TEST_F(Hud, BestLineOverlapsNoOtherLineAtAnyWindowSize) {
+    ASSERT_FALSE(fontMetrics().empty()) << "the game's font could not be read";
+    keepBest(BestDistance::kLargest);
+    gRenderToggles.fpsVisible = true;
+    gRenderToggles.helpVisible = true;
+    gGameStatus.frozen = true;
+    gFrameTimer.fps = 2147483647.0;
+    gFrameTimer.deltaTime = 123456.123456;
+    placePlayerZ(-2147483520.0f);
+    std::vector<int> sizes;
+    for (int s = 1; s <= 600; s += 7) sizes.push_back(s);
+    for (int s = 600; s <= 4200; s += 45) sizes.push_back(s);
+    sizes.push_back(16384);
+    int shown = 0;
+    for (const int width : sizes) {
+        for (const int height : sizes) {
+            gAppSettings.windowWidth = width;
+            gAppSettings.windowHeight = height;
+            const auto drawn = overlay();
+            const auto best = std::find_if(drawn.begin(), drawn.end(),
+                                           [](const Drawn& d) { return d.text.rfind("best: ", 0) == 0; });
+            if (best == drawn.end()) continue;
+            ++shown;
+            const TextBox mine = textBox(fontMetrics(), best->text, best->x, best->y, best->scale);
+            for (const Drawn& other : drawn) {
+                if (&other == &*best) continue;
+                const TextBox theirs = textBox(fontMetrics(), other.text, other.x, other.y, other.scale);
+                const float left = std::max({mine.left, theirs.left, 0.0f});
+                const float right = std::min({mine.right, theirs.right, static_cast<float>(width)});
+                const float bottom = std::max({mine.bottom, theirs.bottom, 0.0f});
+                const float top = std::min({mine.top, theirs.top, static_cast<float>(height)});
+                ASSERT_FALSE(left < right && bottom < top)
+                    << width << " x " << height << ": the best line meets '" << other.text << "'";
+            }
+        }
+    }
+    std::cout << "the best line showed at " << shown << " of " << sizes.size() * sizes.size() << " sizes\n";
+    for (const auto& [width, height] : {std::pair{800, 600}, {640, 480}, {1024, 768}, {1920, 1080}}) {
+        gAppSettings.windowWidth = width;
+        gAppSettings.windowHeight = height;
+        const auto drawn = overlay();
+        EXPECT_EQ(drawn.back().text, "best: 1000000") << width << " x " << height;
+    }
 }
 
 TEST_F(Hud, FrameRateTextStaysFinite) {

@@ -1,0 +1,125 @@
+# The best distance in the browser: a fresh page has none and shows no best line; a swing on the
+# first right handle (the same turn, grip and release as the native end-to-end test, as mouse
+# events on the canvas) ends in a new best, whose line comes once the browser's storage holds it;
+# after a reload of the page the game reads it back and shows it on the heads-up display.
+import os
+import time
+
+import webpage
+
+FILE = "/cliffhop-data/best-distance.txt"
+# The short best line, top left of the 800 x 600 canvas (rows, columns), and the HUD's orange.
+HUD_BEST = (slice(16, 48), slice(15, 235))
+
+
+def orange_share(picture):
+    region = picture[HUD_BEST[0], HUD_BEST[1], :] / 255.0
+    r, g, b = region[:, :, 0], region[:, :, 1], region[:, :, 2]
+    return float(((r > 0.7) & (g > 0.35) & (g < 0.8) & (b < 0.4)).mean())
+
+
+class BestAcrossReloads(webpage.PageTest):
+    def test_best_survives_a_reload(self):
+        page = self.page
+        page.start()
+        self.assertFalse(page.js("return FS.analyzePath(arguments[0]).exists;", FILE), "a fresh page has a best")
+        page.tap("SHIFT")
+        page.wait_for("Player movement frozen")
+        page.tap("BACKSPACE")
+        page.wait_for("BACKSPACE key pressed. GAME RESTARTING")
+        page.wait_frames(3)
+        before = orange_share(self.keep("web-best-none", page.picture()))
+        print("no best: %.3f of the best line's place is orange" % before)
+        self.assertLess(before, 0.01, "a best line shows without a best")
+
+        # The first move only sets where the mouse look begins; the handle lies 75 px right and
+        # 67 px down of it (0.25 degrees a pixel, the vertical axis inverted).
+        self.mouse("mousemove", 1, 1)
+        page.wait_frames(2)
+        self.mouse("mousemove", 75, 67)
+        page.wait_frames(3)
+        self.mouse("mousedown")
+        page.wait_frames(2)
+        page.tap("SHIFT")
+        page.wait_for("Player movement unfrozen")
+        page.wait_frames(3)
+        self.mouse("mouseup")
+        lines = self.wait_for_prefix("new best distance: ", timeout=300)
+        best = int([line for line in lines if line.startswith("new best distance: ")][0].split(": ")[1])
+        print("new best distance: %d" % best)
+        self.assertGreater(best, 0)
+        # The line comes once the page's storage holds the new best.
+        self.assertEqual(self.stored(), "CliffHop best distance 1\n%d\n" % best)
+        page.wait_frames(2)
+        self.keep("web-best-game-over", page.picture())
+        page.tap("END")
+        page.wait_for("game terminated.")
+
+        page.driver.refresh()
+        page.start()
+        lines = page.lines()
+        self.assertFalse([line for line in lines if line.startswith("ignored the best distance file")], lines)
+        self.assertEqual(page.js("return FS.readFile(arguments[0], {encoding: 'utf8'});", FILE),
+                         "CliffHop best distance 1\n%d\n" % best)
+        page.tap("SHIFT")
+        page.wait_for("Player movement frozen")
+        page.tap("BACKSPACE")
+        page.wait_for("BACKSPACE key pressed. GAME RESTARTING")
+        page.wait_frames(3)
+        after = orange_share(self.keep("web-best-after-reload", page.picture()))
+        print("after the reload: %.3f of the best line's place is orange" % after)
+        self.assertGreater(after, 0.04, "the kept best does not show after a reload")
+        page.tap("END")
+        page.wait_for("game terminated.")
+        self.assertNotIn("the best distance will not be kept", " ".join(page.lines()))
+
+    def keep(self, name, picture):
+        """Saves the picture as NAME.png under $CLIFFHOP_WEB_SHOTS, when set, for a person to see."""
+        shots = os.environ.get("CLIFFHOP_WEB_SHOTS")
+        if shots:
+            import numpy
+            from PIL import Image
+            os.makedirs(shots, exist_ok=True)
+            Image.fromarray(picture.astype(numpy.uint8)).save(os.path.join(shots, name + ".png"))
+        return picture
+
+    def mouse(self, kind, dx=0, dy=0):
+        """A mouse event on the canvas: a move by (dx, dy) from the last place, or the left button."""
+        self.page.js("""
+            const canvas = document.getElementById('canvas');
+            const rect = canvas.getBoundingClientRect();
+            window.testMouse = window.testMouse || {x: 400, y: 300};
+            window.testMouse.x += arguments[1];
+            window.testMouse.y += arguments[2];
+            canvas.dispatchEvent(new MouseEvent(arguments[0], {
+                bubbles: true, button: 0, buttons: arguments[0] === 'mousedown' ? 1 : 0,
+                clientX: rect.left + window.testMouse.x, clientY: rect.top + window.testMouse.y,
+                movementX: arguments[1], movementY: arguments[2]}));""", kind, dx, dy)
+
+    def stored(self):
+        """The best file as the page's IndexedDB holds it, or None."""
+        return self.page.driver.execute_async_script("""
+            const done = arguments[arguments.length - 1];
+            const request = indexedDB.open('/cliffhop-data');
+            request.onerror = () => done(null);
+            request.onsuccess = () => {
+                const db = request.result;
+                if (!db.objectStoreNames.contains('FILE_DATA')) { done(null); return; }
+                const get = db.transaction(['FILE_DATA'], 'readonly').objectStore('FILE_DATA').get(arguments[0]);
+                get.onerror = () => done(null);
+                get.onsuccess = () => done(get.result ? new TextDecoder().decode(get.result.contents) : null);
+            };""", FILE)
+
+    def wait_for_prefix(self, prefix, timeout):
+        deadline = time.monotonic() + timeout
+        while True:
+            lines = self.page.lines()
+            if any(line.startswith(prefix) for line in lines):
+                return lines
+            if time.monotonic() > deadline or self.page.js("return document.title.indexOf('ended') >= 0;"):
+                self.fail("no line beginning %r; last lines:\n%s" % (prefix, "\n".join(lines[-15:])))
+            time.sleep(0.2)
+
+
+if __name__ == "__main__":
+    webpage.main()
