@@ -99,6 +99,10 @@ struct Announcement {
 
 }  // namespace
 
+int32_t BestDistance::best() const { return best_; }
+
+void BestDistance::setBeforeReplace(void (*hook)()) { beforeReplace_ = hook; }
+
 void BestDistance::load(std::ostream& console, const std::filesystem::path& folder) {
     console_ = &console;
     folder_ = folder.empty() ? environmentPath("CLIFFHOP_DATA_DIR") : folder;

@@ -18,7 +18,7 @@ public:
     // names); a missing file or folder is best 0 without a word. Lines go to the console.
     void load(std::ostream& console, const std::filesystem::path& folder = {});
 
-    int32_t best() const { return best_; }
+    int32_t best() const;
 
     // A finished game's distance. When it beats the best, and the file's (which another copy of
     // the game may have raised), it is saved, and "new best distance: N" is printed once the save
@@ -26,7 +26,7 @@ public:
     void record(int32_t distance);
 
     // For tests: called after the temporary file is written and before it replaces the old one.
-    void setBeforeReplace(void (*hook)()) { beforeReplace_ = hook; }
+    void setBeforeReplace(void (*hook)());
 
 private:
     bool save(int32_t distance);

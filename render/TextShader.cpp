@@ -93,6 +93,8 @@ void TextShader::loadGlyphs() {
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
 }
 
+bool TextBox::empty() const { return right <= left || top <= bottom; }
+
 TextBox textBox(const std::map<char, Character>& characters, const std::string& text, float x, float y, float scale) {
     TextBox box;
     for (const char byte : text) {

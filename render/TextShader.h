@@ -47,7 +47,7 @@ struct TextBox {
     float bottom = 0.0f;
     float right = 0.0f;
     float top = 0.0f;
-    bool empty() const { return right <= left || top <= bottom; }
+    bool empty() const;
 };
 TextBox textBox(const std::map<char, Character>& characters, const std::string& text, float x, float y, float scale);
 // The same with the shader set's text program's glyphs; empty before that program exists.
