@@ -75,7 +75,7 @@ class FirefoxPage(webpage.Page):
         answer = json.loads(line)
         if "error" in answer:
             raise RuntimeError("Firefox: " + answer["error"])
-        return answer["value"]
+        return answer.get("value")
 
     def close(self):
         try:

@@ -3,7 +3,8 @@
 # page's clock (performance.now and the animation frames), as frame_bench steps its own: the game
 # starts at game time 0 and stays there, so the player, the sun and the cube stand still however
 # slow the frames, and the pictures of one walk show one scene. The native frames are frame_bench's
-# shots of the start view (CLIFFHOP_FRAME_BENCH), a few sixtieths of a second into the game.
+# shots of the start view (CLIFFHOP_FRAME_BENCH), a few sixtieths of a second into the game. All
+# figures are printed, and every still check is made even when one before it failed.
 # Motion blur needs motion: the clock runs the falling player at 0.1 s a frame, stops the frames,
 # and the blend of the last five must differ from the same last frame held still.
 import os
@@ -26,13 +27,20 @@ STILL_PATHS = [
 # The switch each step of the walk turns: the pair of paths it lies between.
 SWITCHES = [("depth of field", "default", "bloom"), ("bloom", "bloom", "bloom-off"),
             ("shadow map view", "bloom-off", "shadow-map")]
+# The bounds lie between the figures of this build and those of a build with the four switches
+# broken (each drawing as if it were off, its console lines unchanged).
 # Mean absolute difference of the page's picture to the native frame of its path, on the 0-255
-# scale of a channel: SwiftShader against llvmpipe, the same scene. FIGURES
-LIMIT = 8.0
-# A switch's change on the page as a share of its native change. FIGURES
+# scale of a channel (SwiftShader against llvmpipe, one scene): measured 0.73 to 2.02; a black
+# canvas differs from the default frame by 47, the bloom-off path drawn with bloom by 6.1.
+LIMIT = 4.0
+# That difference over the difference to the nearest other path's native frame, so the page draws
+# this path and not a neighbour: measured 0.02 to 0.52; a path drawn as its neighbour, 1.9 to 147.
+MOST_RATIO_TO_OTHER_PATH = 0.75
+# A switch's change on the page as a share of its change natively: measured 0.90 (depth of
+# field), 0.96 (bloom), 1.00 (shadow map view); 0.00 for each when broken.
 LEAST_SHARE_OF_CHANGE = 0.5
-# Root-mean-square difference (0..1) of the motion blur over five frames of the falling player
-# against the last of them held still. FIGURES
+# Root-mean-square difference (0..1) of motion blur over five frames of the falling player against
+# the last of them held still: measured 0.031; 0.000 when the blur shows the newest frame only.
 LEAST_MOTION_BLUR = 0.01
 # Frames drawn before a picture, after the line of its key (motion blur mixes the five latest).
 SETTLE_FRAMES = 6
@@ -115,6 +123,8 @@ class RenderPaths(webpage.PageTest):
                 page.wait_for(line)
             web[name] = picture(name)
         self.assertEqual(page.js("return cliffhopClock.seconds();"), 0, "the game's clock moved")
+        print("pictures in " + shots)
+        self.check_still_paths(web, native)
 
         # The switches back to bloom with motion blur, once their cooldowns have run out; then a
         # restart, and the fall.
@@ -130,25 +140,30 @@ class RenderPaths(webpage.PageTest):
         Image.fromarray(blurred.astype(numpy.uint8)).save(os.path.join(shots, "web-motion-blur.png"))
         page.js("cliffhopClock.resume();")
         still = picture("motion-blur-still")
+        blur = webpage.rms_difference(blurred, still)
+        print("motion blur     changes the falling player's picture by %.4f against the same frame held still" % blur)
+        self.assertGreater(blur, LEAST_MOTION_BLUR, "motion blur")
 
-        print("pictures in " + shots)
+    def check_still_paths(self, web, native):
+        """Each path's picture against the native frames, each switch's change against its native
+        change; every figure is printed, and every check is made even when one before it failed."""
         for name, _, _ in STILL_PATHS:
             own = webpage.mean_difference(web[name], native[name])
             nearest_other = min(webpage.mean_difference(web[name], native[other])
                                 for other, _, _ in STILL_PATHS if other != name)
-            print("%-12s mean difference to its native frame %5.2f, to the nearest other path's %5.2f (of 255)"
-                  % (name, own, nearest_other))
-            self.assertLess(own, LIMIT, name)
+            print("%-15s mean difference to its native frame %5.2f, to the nearest other path's %6.2f (of 255):"
+                  " a ratio of %.2f" % (name, own, nearest_other, own / nearest_other))
+            with self.subTest(path=name):
+                self.assertLess(own, LIMIT)
+                self.assertLess(own / nearest_other, MOST_RATIO_TO_OTHER_PATH)
         for switch, before, after in SWITCHES:
             native_change = webpage.rms_difference(native[before], native[after])
             web_change = webpage.rms_difference(web[before], web[after])
             share = web_change / native_change
             print("%-15s changes the picture by %.4f on the page, %.4f natively: a share of %.2f"
                   % (switch, web_change, native_change, share))
-            self.assertGreater(share, LEAST_SHARE_OF_CHANGE, switch)
-        blur = webpage.rms_difference(blurred, still)
-        print("motion blur   changes the falling player's picture by %.4f against the same frame held still" % blur)
-        self.assertGreater(blur, LEAST_MOTION_BLUR, "motion blur")
+            with self.subTest(switch=switch):
+                self.assertGreater(share, LEAST_SHARE_OF_CHANGE)
 
     def run_clock(self, ms, frames, pause=False):
         """Runs the game's clock for that many frames of ms each (and stops the frames after them)."""
