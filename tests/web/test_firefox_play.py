@@ -1,9 +1,10 @@
 # The page in Debian's firefox-esr (firefoxpage.py): a whole game session with real X keys and
 # clicks (the start lines equal to the Linux build's, the canyon on the canvas, F2, F5 without a
 # reload, the F10 walk, F7 and F6 changing the picture, the mouse taken by a click and freed by
-# ESC, END with the teardown lines) and no WebGL warning in the console all along; and a Firefox
-# without WebGL2, where the page says what is missing. Sound is not checked: a machine without a
-# sound device keeps the audio context suspended, and the test says so.
+# ESC, F3 saying whether wireframe can be drawn, END with the teardown lines) and no WebGL warning
+# in the console all along; and a Firefox without WebGL2, where the page says what is missing.
+# Sound is not checked: a machine without a sound device keeps the audio context suspended, and
+# the test says so.
 import time
 
 import firefoxpage
@@ -81,6 +82,13 @@ class FirefoxPlay(firefoxpage.FirefoxPageTest):
         self.assertNotIn("game terminated.", page.lines(), "the ESC that freed the mouse ended the game")
         page.click_canvas()
         self.wait_until(page.pointer_locked, "a click did not take the pointer again")
+
+        # Wireframe needs WEBGL_polygon_mode, which this Firefox lacks: F3 says so in the console.
+        polygon_mode = page.js("return !!document.createElement('canvas').getContext('webgl2')"
+                               ".getExtension('WEBGL_polygon_mode');")
+        print("WEBGL_polygon_mode is %s" % ("present" if polygon_mode else "missing"))
+        page.tap("F3")
+        page.wait_for("Wireframing enabled" if polygon_mode else "Wireframing is not available here")
 
         warnings = webgl_warnings(page)
         print("%d frames drawn, %d WebGL warnings in the console" % (page.frame_count(), len(warnings)))

@@ -42,8 +42,10 @@ LEAST_SHARE_OF_CHANGE = 0.5
 # Root-mean-square difference (0..1) of motion blur over five frames of the falling player against
 # the last of them held still: measured 0.031; 0.000 when the blur shows the newest frame only.
 LEAST_MOTION_BLUR = 0.01
-# Frames drawn before a picture, after the line of its key (motion blur mixes the five latest).
-SETTLE_FRAMES = 6
+# Frames drawn before a picture, after the line of its key: a still scene shows the new path in the
+# next frame; motion blur mixes the five latest.
+SETTLE_FRAMES = 2
+BLUR_FRAMES = 6
 # The fall under motion blur: frames of 0.1 s; the blur mixes the last five.
 FALL_FRAMES = 15
 
@@ -110,8 +112,8 @@ class RenderPaths(webpage.PageTest):
         page.js(CLOCK)
         page.start()
 
-        def picture(name):
-            page.wait_frames(SETTLE_FRAMES)
+        def picture(name, frames=SETTLE_FRAMES):
+            page.wait_frames(frames)
             shot = page.picture()
             Image.fromarray(shot.astype(numpy.uint8)).save(os.path.join(shots, "web-" + name + ".png"))
             return shot
@@ -134,12 +136,12 @@ class RenderPaths(webpage.PageTest):
                           ("BACKSPACE", "BACKSPACE key pressed. GAME RESTARTING")):
             page.tap(key)
             page.wait_for(line)
-        page.wait_frames(SETTLE_FRAMES)
+        page.wait_frames(BLUR_FRAMES)
         self.run_clock(100, FALL_FRAMES, pause=True)
         blurred = page.picture()
         Image.fromarray(blurred.astype(numpy.uint8)).save(os.path.join(shots, "web-motion-blur.png"))
         page.js("cliffhopClock.resume();")
-        still = picture("motion-blur-still")
+        still = picture("motion-blur-still", BLUR_FRAMES)
         blur = webpage.rms_difference(blurred, still)
         print("motion blur     changes the falling player's picture by %.4f against the same frame held still" % blur)
         self.assertGreater(blur, LEAST_MOTION_BLUR, "motion blur")
