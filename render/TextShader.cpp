@@ -1,6 +1,7 @@
-// Glyph rasterisation with FreeType and the text quads. Unknown bytes get an all-zero glyph
-// entry on first use, so they draw an empty quad and do not advance the pen. Text leaves the
-// active texture unit, blending and depth testing as the caller set them.
+// Glyph rasterisation with FreeType and the text quads. A glyph without pixels (the space) gets a
+// one-texel blank texture: a 0 x 0 texture is incomplete, and WebGL reports every draw that samples
+// one. Unknown bytes get an all-zero glyph entry on first use: no texture, no draw, no advance.
+// Text leaves the active texture unit, blending and depth testing as the caller set them.
 #include "render/TextShader.h"
 
 #include <GL/glew.h>
@@ -50,8 +51,13 @@ void TextShader::loadGlyphs() {
         GLuint texture = 0;
         glGenTextures(1, &texture);
         glBindTexture(GL_TEXTURE_2D, texture);
-        uploadRedTexture(glyph->bitmap.buffer, static_cast<int>(glyph->bitmap.width),
-                         static_cast<int>(glyph->bitmap.rows));
+        if (glyph->bitmap.width == 0 || glyph->bitmap.rows == 0) {
+            static const unsigned char kBlankTexel = 0;
+            uploadRedTexture(&kBlankTexel, 1, 1);
+        } else {
+            uploadRedTexture(glyph->bitmap.buffer, static_cast<int>(glyph->bitmap.width),
+                             static_cast<int>(glyph->bitmap.rows));
+        }
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
@@ -137,6 +143,7 @@ void renderText(const std::string& text, float x, float y, float scale, const gl
 
     for (const char byte : text) {
         const Character& ch = shader.characters[byte];
+        if (ch.textureId == 0) continue;
         const float xpos = x + static_cast<float>(ch.bearing.x) * scale;
         const float ypos = y - static_cast<float>(ch.size.y - ch.bearing.y) * scale;
         const float w = static_cast<float>(ch.size.x) * scale;

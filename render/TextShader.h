@@ -1,6 +1,7 @@
 // The text program: at construction it rasterises the first 128 character codes of a TrueType
-// font at 50 px into one red-channel texture each and prepares a dynamic quad buffer and a
-// pixel-space projection. FreeType failures are reported and leave text blank, never fatal.
+// font at 50 px into one red-channel texture each (one blank texel for a glyph without pixels)
+// and prepares a dynamic quad buffer and a pixel-space projection. FreeType failures are reported
+// and leave text blank, never fatal.
 #pragma once
 
 #include <glm/mat4x4.hpp>
@@ -15,7 +16,7 @@ struct FT_LibraryRec_;
 struct FT_FaceRec_;
 
 struct Character {
-    unsigned int textureId = 0;  // red-channel glyph bitmap
+    unsigned int textureId = 0;  // red-channel glyph bitmap; 0 for an unknown byte (not drawn)
     glm::ivec2 size{0};          // bitmap width and rows
     glm::ivec2 bearing{0};       // bitmap left and top, from the pen position on the baseline
     unsigned int advance = 0;    // horizontal advance in 1/64 pixel

@@ -6,6 +6,7 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include <array>
+#include <iostream>
 
 #include "render/ShaderSet.h"
 #include "render/TextShader.h"
@@ -94,6 +95,31 @@ TEST_F(TextTest, LoadsTheFirst128GlyphsAndAPixelProjection) {
     EXPECT_EQ(alignment, 4);
 }
 
+// A draw that samples a 0 x 0 texture samples an incomplete one (WebGL reports each such draw):
+// every glyph, the space and the other glyphs without pixels too, has a texture of positive size.
+TEST_F(TextTest, EveryGlyphHasATextureOfPositiveSize) {
+    int blank = 0;
+    for (const auto& [code, ch] : text_->characters) {
+        SCOPED_TRACE(static_cast<int>(code));
+        ASSERT_NE(ch.textureId, 0u);
+        glBindTexture(GL_TEXTURE_2D, ch.textureId);
+        GLint width = 0, height = 0;
+        glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &width);
+        glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &height);
+        EXPECT_GT(width, 0);
+        EXPECT_GT(height, 0);
+        if (ch.size.x == 0 || ch.size.y == 0) {
+            ++blank;
+            EXPECT_EQ(glm::ivec2(width, height), glm::ivec2(1)) << "one blank texel";
+        } else {
+            EXPECT_EQ(glm::ivec2(width, height), ch.size);
+        }
+    }
+    glBindTexture(GL_TEXTURE_2D, 0);
+    EXPECT_GE(blank, 1) << "the space has no pixels";
+    std::cout << blank << " glyphs without pixels" << std::endl;
+}
+
 TEST_F(TextTest, EachCharacterGetsItsQuadAndThePenAdvancesInWholePixels) {
     const std::string text = "Hi, AV";
     const float x0 = 100.0f, y0 = 50.0f, scale = 0.5f;
@@ -134,6 +160,9 @@ TEST_F(TextTest, AnUnknownByteGetsAZeroGlyphAndDoesNotAdvance) {
     EXPECT_EQ(added.textureId, 0u);
     EXPECT_EQ(added.size, glm::ivec2(0));
     EXPECT_EQ(added.advance, 0u);
+    // It has no texture to sample, so it is not drawn at all: the last quad is the A's.
+    renderText(std::string("A") + static_cast<char>(0xC8), 10.0f, 20.0f, 1.0f, glm::vec3(1.0f));
+    EXPECT_EQ(lastQuad(), expectedQuad(text_->characters.at('A'), 10.0f, 20.0f, 1.0f));
 }
 
 // Draws into an 800 x 600 colour target (the text projection's size) cleared to black.
