@@ -1,7 +1,7 @@
 // The console's "press a key" wait: one key on a terminal or Windows console (no Enter needed),
 // one byte from a pipe or file, nothing at end of input, so a run with standard input closed
 // never hangs. The executable's path comes from the system, not from argv[0], which the caller
-// chooses.
+// chooses. In a page, cliffhop_page_status tells the page's controls whether the game is over.
 #include "core/Platform.h"
 
 #include <cstdio>
@@ -12,6 +12,8 @@
 #include <system_error>
 
 #if defined(__EMSCRIPTEN__)
+#include "core/GameStatus.h"
+
 #include <emscripten.h>
 #elif defined(_WIN32)
 #define WIN32_LEAN_AND_MEAN
@@ -97,6 +99,14 @@ void runMainLoop(bool (*frame)(), void (*finish)()) {
     finish();
 #endif
 }
+
+#ifdef __EMSCRIPTEN__
+// The page's view of the game, read by its on-screen controls: bit 0 the game is over (restart is
+// the next step), bit 1 the player is frozen.
+extern "C" EMSCRIPTEN_KEEPALIVE int cliffhop_page_status() {
+    return (gGameStatus.gameOver ? 1 : 0) | (gGameStatus.frozen ? 2 : 0);
+}
+#endif
 
 double longestSceneStep() {
 #ifdef __EMSCRIPTEN__
