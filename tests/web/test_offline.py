@@ -49,7 +49,8 @@ def stamps(folder):
 
 
 def cache_name(files):
-    return "cliffhop-" + "".join(files.values())[:16]
+    """The cache this build's files belong in: named after all of their hashes."""
+    return "cliffhop-" + hashlib.sha256("".join(files.values()).encode()).hexdigest()[:16]
 
 
 def sha256(path):

@@ -5,7 +5,7 @@
 // old build goes on serving). The old build's caches are deleted once the new one takes over.
 "use strict";
 const BUILD_FILES = {/* stamped by the build */};
-const BUILD = Object.keys(BUILD_FILES).map(function (name) { return BUILD_FILES[name]; }).join("").slice(0, 16);
+const BUILD = "";  // stamped by the build: the start of the SHA-256 of all the files' hashes in turn
 const CACHE = "cliffhop-" + BUILD;
 
 function hex(buffer) {
