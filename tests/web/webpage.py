@@ -165,11 +165,16 @@ class Page:
 
     def game_picture(self):
         """The canvas as shown, scaled to the game's own size (the regions above hold at any
-        displayed size)."""
+        displayed size). Taken by DevTools in the canvas's box: an element's screenshot through
+        the driver takes several times as long under a phone's emulation."""
+        import base64
         import numpy
         from PIL import Image
         width, height = self.js("return [arguments[0].width, arguments[0].height];", self.canvas())
-        image = Image.open(BytesIO(self.canvas().screenshot_as_png)).convert("RGB")
+        left, top, shown_width, shown_height = self.rect("canvas")
+        shot = self.driver.execute_cdp_cmd("Page.captureScreenshot", {"format": "png", "clip": {
+            "x": left, "y": top, "width": shown_width, "height": shown_height, "scale": 1}})
+        image = Image.open(BytesIO(base64.b64decode(shot["data"]))).convert("RGB")
         return numpy.asarray(image.resize((width, height), Image.BILINEAR), dtype=float)
 
     def picture(self):
@@ -190,7 +195,7 @@ def emulate_phone(size):
     def setup(driver):
         angle = 0 if height >= width else 90
         driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
-            "width": width, "height": height, "deviceScaleFactor": 3, "mobile": True,
+            "width": width, "height": height, "deviceScaleFactor": 1, "mobile": True,
             "screenWidth": width, "screenHeight": height,
             "screenOrientation": {"type": "portraitPrimary" if angle == 0 else "landscapePrimary", "angle": angle}})
         driver.execute_cdp_cmd("Emulation.setTouchEmulationEnabled", {"enabled": True, "maxTouchPoints": 5})

@@ -1,6 +1,7 @@
 // The page's own controls, for touch and mouse alike. They act through the same path as the
 // keyboard and the mouse: each on-screen key sends the key events the game's window listens for
-// (down while held, up on release), the grip sends the left button's down and up to the canvas,
+// (a press and release as it is touched: the game latches the press, and a browser that hands
+// on the release late cannot make it repeat), the grip sends the left button's down and up,
 // and a finger dragged over the canvas sends mouse moves of one game pixel per CSS pixel, the
 // mouse's own rate when it is captured, whatever size the canvas is shown at. So the console
 // lines, cooldowns, the press latch and the invert-Y setting are those of the keys and the mouse.
@@ -80,14 +81,15 @@ window.cliffhopControls = (function () {
 
   // The browser's GLFW reads a touch on the canvas as a left button press and cannot place it:
   // touches on the canvas are the page's alone. Ending them cancels the mouse events and the click
-  // a browser makes up after a tap (that click would ask for the mouse pointer).
+  // a browser makes up after a tap (that click would ask for the mouse pointer). Only the end
+  // needs to cancel anything, so the others stay passive and never hold a touch up.
   function ownTouch(event) {
     if (event.target !== canvas) return;
     event.stopPropagation();
     if (event.type === "touchend") event.preventDefault();
   }
   for (const type of ["touchstart", "touchmove", "touchend", "touchcancel"]) {
-    window.addEventListener(type, ownTouch, { capture: true, passive: false });
+    window.addEventListener(type, ownTouch, { capture: true, passive: type !== "touchend" });
   }
   window.addEventListener("touchstart", function () {
     if (!document.body.classList.contains("touch")) markTouch();
@@ -125,7 +127,10 @@ window.cliffhopControls = (function () {
 
   for (const button of keyButtons) {
     const name = button.dataset.key;
-    holdable(button, function () { sendKey("keydown", name); }, function () { sendKey("keyup", name); });
+    holdable(button, function () {
+      sendKey("keydown", name);
+      sendKey("keyup", name);
+    }, function () {});
   }
   // The grip is the left mouse button: the game latches its press, so a tap shorter than a frame
   // still grips the lit handle.
