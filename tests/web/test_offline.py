@@ -43,7 +43,8 @@ const done = arguments[arguments.length - 1];
 
 def stamps(folder):
     """The file names and hashes sw.js was stamped with."""
-    text = open(os.path.join(folder, "sw.js")).read()
+    with open(os.path.join(folder, "sw.js")) as f:
+        text = f.read()
     block = re.search(r"const BUILD_FILES = (\{.*?\});", text, re.S).group(1)
     return json.loads(block)
 
@@ -121,7 +122,13 @@ class Offline(webpage.PageTest):
         second = cache_name(stamps(self.folder))
         self.assertNotEqual(second, first)
         self.assertEqual(driver.execute_async_script(UPDATE), "installed")
-        driver.get("about:blank")
+        old = driver.current_window_handle
+        driver.switch_to.new_window("tab")
+        new = driver.current_window_handle
+        driver.switch_to.window(old)
+        driver.close()
+        driver.switch_to.window(new)
+        driver.execute_cdp_cmd("Network.enable", {})
         driver.get(self.server.url)
         self.caches({second: kept}, "after a new build")
         self.offline(True)

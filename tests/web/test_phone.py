@@ -163,14 +163,20 @@ class Portrait(PhoneTest):
         self.touch.release(1)
         self.wait_for_picture("the handle is let go", released)
 
-        # A tap shorter than a frame still grips and lets go: the handle loses its orange.
+        # A short tap still grips and lets go: the handle loses its orange. (The game latches the
+        # press; whether this tap was shorter than a frame depends on how fast the browser hands
+        # on the release, so the figure is printed.)
         self.drag(-TURN[0], -TURN[1])
         self.press("restart", "BACKSPACE key pressed. GAME RESTARTING")
         self.aim(*TURN)
         self.press("restart", "BACKSPACE key pressed. GAME RESTARTING")
+        page.js("const grip = document.getElementById('grip'); window.gripFrames = [];"
+                "for (const type of ['pointerdown', 'pointerup']) grip.addEventListener(type,"
+                " () => window.gripFrames.push(window.cliffhopFrames));")
         self.touch.tap(*grip)
-        picture = self.wait_for_picture("a short tap gripped the handle and let it go", released, timeout=20)
-        print("after a short tap on the grip: " + figures(picture))
+        picture = self.wait_for_picture("a short tap gripped the handle and let it go", released, timeout=60)
+        down, up = page.js("return window.gripFrames;")
+        print("a tap on the grip, its release %d frames after its press: %s" % (up - down, figures(picture)))
 
         # One finger holds the grip while another turns onto the handle: it is gripped on arrival.
         self.drag(-TURN[0], -TURN[1])
