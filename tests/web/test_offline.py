@@ -122,14 +122,20 @@ class Offline(webpage.PageTest):
         second = cache_name(stamps(self.folder))
         self.assertNotEqual(second, first)
         self.assertEqual(driver.execute_async_script(UPDATE), "installed")
-        old = driver.current_window_handle
-        driver.switch_to.new_window("tab")
-        new = driver.current_window_handle
-        driver.switch_to.window(old)
-        driver.close()
-        driver.switch_to.window(new)
+        # The page is closed and opened anew in another tab, until the page that opens is not
+        # the old build's (a tab that closes slowly still holds it when the new one opens).
+        for attempt in range(10):
+            old = driver.current_window_handle
+            driver.switch_to.new_window("tab")
+            new = driver.current_window_handle
+            driver.switch_to.window(old)
+            driver.close()
+            driver.switch_to.window(new)
+            time.sleep(1)
+            driver.get(self.server.url)
+            if list(driver.execute_async_script(CACHES)) == [second]:
+                break
         driver.execute_cdp_cmd("Network.enable", {})
-        driver.get(self.server.url)
         self.caches({second: kept}, "after a new build")
         self.offline(True)
         driver.refresh()

@@ -71,6 +71,21 @@ class PhoneTest(webpage.PageTest):
                             "%s (%.0f, %.0f, %.0f x %.0f) is not inside the %d x %d screen" % (name, x, y, w, h, width, height))
         return left, top, shown_width, shown_height
 
+    def assert_no_gesture(self):
+        """A pinch and a thumb's scroll over the canvas leave the page where it was, unzoomed."""
+        page = self.page
+        before = page.js("return [window.scrollX, window.scrollY, visualViewport.scale];")
+        left, top, width, height = page.rect("canvas")
+        x = left + width / 2  # along the middle, clear of the play control and the grip
+        self.touch.press(1, x - 20, top + 30)
+        self.touch.press(2, x + 20, top + 30)
+        self.touch.move(2, 100, 60)
+        self.touch.release(2)
+        self.touch.release(1)
+        self.touch.drag(x, top + height - 20, 0, -(height - 50))
+        after = page.js("return [window.scrollX, window.scrollY, visualViewport.scale];")
+        self.assertEqual(after, before, "gestures over the game scrolled or zoomed the page (x, y, zoom)")
+
     def start_by_tap(self):
         self.touch.tap(*self.page.centre("play"))
         self.page.wait_for("game running", timeout=webpage.START_TIMEOUT)
@@ -132,6 +147,7 @@ class Portrait(PhoneTest):
         left, top, width, height = self.assert_fits()
         self.assertGreater(width, 0.95 * 390 - 12, "the canvas does not take the screen's width")
         self.shot("before")
+        self.assert_no_gesture()
         self.start_by_tap()
         self.assert_fits()
 
@@ -140,18 +156,9 @@ class Portrait(PhoneTest):
         # Neither a drag nor a pinch over the game moves or zooms the page (it could scroll: the
         # console lies below the game).
         self.assertGreater(page.js("return document.documentElement.scrollHeight;"), 844)
-        before = page.js("return [window.scrollX, window.scrollY, visualViewport.scale];")
         picture = self.aim(*TURN, first=True)
         print("aimed by a drag of %d x %d CSS pixels: %s" % (TURN + (figures(picture),)))
-        x, y = page.centre("canvas")
-        self.touch.press(1, x - 20, y)
-        self.touch.press(2, x + 20, y)
-        self.touch.move(2, 100, 60)
-        self.touch.release(2)
-        self.touch.release(1)
-        self.touch.drag(x, y + 100, 0, -250)  # as a thumb scrolls a page
-        after = page.js("return [window.scrollX, window.scrollY, visualViewport.scale];")
-        self.assertEqual(after, before, "gestures over the game scrolled or zoomed the page (x, y, zoom)")
+        self.assert_no_gesture()
 
         # Held, the grip grips the lit handle (blue); let go, it releases it.
         self.press("restart", "BACKSPACE key pressed. GAME RESTARTING")

@@ -218,7 +218,7 @@ class Touch:
         self.down[finger] = (x, y)
         self.send("touchStart")
 
-    def move(self, finger, dx, dy, steps=10):
+    def move(self, finger, dx, dy, steps=4):
         """Moves the finger by (dx, dy) CSS pixels in steps."""
         x0, y0 = self.down[finger]
         for i in range(1, steps + 1):
@@ -233,7 +233,7 @@ class Touch:
         self.press(finger, x, y)
         self.release(finger)
 
-    def drag(self, x, y, dx, dy, finger=8, steps=10):
+    def drag(self, x, y, dx, dy, finger=8, steps=4):
         self.press(finger, x, y)
         self.move(finger, dx, dy, steps)
         self.release(finger)
