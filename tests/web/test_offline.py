@@ -139,7 +139,8 @@ class Offline(webpage.PageTest):
         self.caches({second: kept}, "after a new build")
         self.offline(True)
         driver.refresh()
-        text = page.js("const r = new XMLHttpRequest(); r.open('GET', 'controls.js', false); r.send(); return r.responseText;")
+        text = driver.execute_async_script("const done = arguments[arguments.length - 1];"
+                                           "fetch('controls.js').then(r => r.text()).then(done, e => done('error: ' + e));")
         self.assertTrue(text.endswith("// the next build\n"), "offline, the page's script is not the new build's")
 
         # A server half way through an update: its worker is stamped for a file it does not serve.
