@@ -72,7 +72,8 @@ class PhoneTest(webpage.PageTest):
         return left, top, shown_width, shown_height
 
     def assert_no_gesture(self):
-        """A pinch and a thumb's scroll over the canvas leave the page where it was, unzoomed."""
+        """A pinch and a thumb's scroll over the canvas leave the page where it was, unzoomed;
+        the view is turned back where it was."""
         page = self.page
         before = page.js("return [window.scrollX, window.scrollY, visualViewport.scale];")
         left, top, width, height = page.rect("canvas")
@@ -85,6 +86,9 @@ class PhoneTest(webpage.PageTest):
         self.touch.drag(x, top + height - 20, 0, -(height - 50))
         after = page.js("return [window.scrollX, window.scrollY, visualViewport.scale];")
         self.assertEqual(after, before, "gestures over the game scrolled or zoomed the page (x, y, zoom)")
+        # In a game the thumb's scroll turned the camera, and the still first finger of the pinch
+        # kept the second from turning it: the thumb turns it back.
+        self.touch.drag(x, top + 30, 0, height - 50)
 
     def start_by_tap(self):
         self.touch.tap(*self.page.centre("play"))
