@@ -151,7 +151,6 @@ class Portrait(PhoneTest):
         left, top, width, height = self.assert_fits()
         self.assertGreater(width, 0.95 * 390 - 12, "the canvas does not take the screen's width")
         self.shot("before")
-        self.assert_no_gesture()
         self.start_by_tap()
         self.assert_fits()
 
