@@ -191,6 +191,7 @@ class Portrait(PhoneTest):
         # One finger holds the grip while another turns onto the handle: it is gripped on arrival.
         self.drag(-TURN[0], -TURN[1])
         self.press("restart", "BACKSPACE key pressed. GAME RESTARTING")
+        x, y = page.centre("canvas")
         self.touch.press(1, *grip)
         self.touch.press(2, x - TURN[0] / 2, y - TURN[1] / 2)
         self.touch.move(2, *TURN)
