@@ -19,7 +19,7 @@ function(cliffhop_web_pack output_dir tree)
     COMMENT "Packing the asset tree for the page")
 endfunction()
 
-# The program as the page loads it: cliffhop.js and cliffhop.wasm, the pack, index.html.
+# The program as the page loads it: cliffhop.js and cliffhop.wasm, the pack, the page's files.
 function(cliffhop_web_page target)
   set(page ${PROJECT_BINARY_DIR}/page)
   set_target_properties(${target} PROPERTIES SUFFIX .js RUNTIME_OUTPUT_DIRECTORY ${page})
@@ -34,8 +34,31 @@ function(cliffhop_web_page target)
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${PROJECT_SOURCE_DIR}/tools/web/user-data.js)
   file(GLOB_RECURSE assets CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/cliffhop/*)
   cliffhop_web_pack(${page} ${PROJECT_SOURCE_DIR}/cliffhop ${assets})
-  add_custom_command(OUTPUT ${page}/index.html
-    COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/tools/web/index.html ${page}/index.html
-    DEPENDS ${PROJECT_SOURCE_DIR}/tools/web/index.html)
-  add_custom_target(${target}_page ALL DEPENDS ${page}/cliffhop.data ${page}/index.html)
+  # The page's own files, the icons for a home screen, and the service worker stamped with the
+  # SHA-256 of every file it keeps (tools/web/stamp-worker.cmake).
+  set(page_files index.html layout.js controls.js manifest.webmanifest)
+  set(copied "")
+  foreach(name ${page_files})
+    add_custom_command(OUTPUT ${page}/${name}
+      COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/tools/web/${name} ${page}/${name}
+      DEPENDS ${PROJECT_SOURCE_DIR}/tools/web/${name})
+    list(APPEND copied ${page}/${name})
+  endforeach()
+  foreach(size 48 64 128 256)
+    set(icon ${PROJECT_SOURCE_DIR}/packaging/icons/${size}x${size}/cliffhop.png)
+    add_custom_command(OUTPUT ${page}/icons/cliffhop-${size}.png
+      COMMAND ${CMAKE_COMMAND} -E copy ${icon} ${page}/icons/cliffhop-${size}.png
+      DEPENDS ${icon})
+    list(APPEND copied ${page}/icons/cliffhop-${size}.png)
+    list(APPEND page_files icons/cliffhop-${size}.png)
+  endforeach()
+  list(APPEND page_files cliffhop.js cliffhop.wasm cliffhop-data.js cliffhop.data)
+  string(REPLACE ";" "," stamped "${page_files}")
+  add_custom_command(OUTPUT ${page}/sw.js
+    COMMAND ${CMAKE_COMMAND} -DPAGE=${page} -DTEMPLATE=${PROJECT_SOURCE_DIR}/tools/web/sw.js -DFILES=${stamped}
+            -P ${PROJECT_SOURCE_DIR}/tools/web/stamp-worker.cmake
+    DEPENDS ${target} ${copied} ${page}/cliffhop.data ${page}/cliffhop-data.js
+            ${PROJECT_SOURCE_DIR}/tools/web/sw.js ${PROJECT_SOURCE_DIR}/tools/web/stamp-worker.cmake
+    COMMENT "Stamping the page's service worker")
+  add_custom_target(${target}_page ALL DEPENDS ${page}/cliffhop.data ${page}/sw.js ${copied})
 endfunction()

@@ -3,6 +3,7 @@
 // never hangs. The executable's path comes from the system, not from argv[0], which the caller
 // chooses. A page's data folder is mounted on the browser's storage by tools/web/user-data.js
 // before main runs; its writes reach that storage only through persistUserData.
+// In a page, cliffhop_page_status tells the page's controls whether the game is over.
 #include "core/Platform.h"
 
 #include <cerrno>
@@ -14,6 +15,8 @@
 #include <system_error>
 
 #if defined(__EMSCRIPTEN__)
+#include "core/GameStatus.h"
+
 #include <emscripten.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -102,6 +105,14 @@ void runMainLoop(bool (*frame)(), void (*finish)()) {
     finish();
 #endif
 }
+
+#ifdef __EMSCRIPTEN__
+// The page's view of the game, read by its on-screen controls: bit 0 the game is over (restart is
+// the next step), bit 1 the player is frozen.
+extern "C" EMSCRIPTEN_KEEPALIVE int cliffhop_page_status() {
+    return (gGameStatus.gameOver ? 1 : 0) | (gGameStatus.frozen ? 2 : 0);
+}
+#endif
 
 double longestSceneStep() {
 #ifdef __EMSCRIPTEN__

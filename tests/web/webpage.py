@@ -1,7 +1,8 @@
 # Shared helpers of the browser tests: serves a page folder on 127.0.0.1, drives Debian's headless
 # chromium through chromedriver (python3-selenium) with software WebGL2 (SwiftShader), and reads
 # the game's console lines from the page's panel and from the browser's console. Frames in
-# headless chromium are about ten times slower than native ones, so waits are generous.
+# headless chromium are about ten times slower than native ones, so waits are generous. A phone is
+# a touch screen emulated through DevTools, driven by real touch events (Input.dispatchTouchEvent).
 import os
 import subprocess
 import sys
@@ -46,7 +47,7 @@ class Server:
 class Page:
     """One headless chromium with the game's page open."""
 
-    def __init__(self, url, flags=()):
+    def __init__(self, url, flags=(), before_open=None):
         self.profile = tempfile.TemporaryDirectory(prefix="cliffhop-chromium-")
         options = webdriver.ChromeOptions()
         options.binary_location = "/usr/bin/chromium"
@@ -58,6 +59,8 @@ class Page:
         options.set_capability("goog:loggingPrefs", {"browser": "ALL"})
         self.driver = webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
         self.driver.set_script_timeout(60)
+        if before_open:
+            before_open(self.driver)
         self.opened = time.monotonic()
         self.driver.get(url)
         self.console_lines = []
@@ -107,6 +110,17 @@ class Page:
                                         "\n".join(lines[-15:])))
             time.sleep(0.2)
 
+    def wait_for_line_after(self, at, timeout=10):
+        """The panel's lines once one follows line number at (a key's state follows its key line)."""
+        deadline = time.monotonic() + timeout
+        while True:
+            lines = self.lines()
+            if len(lines) > at + 1:
+                return lines
+            if time.monotonic() > deadline:
+                raise AssertionError("no line after %r within %d s" % (lines[at], timeout))
+            time.sleep(0.1)
+
     def start(self):
         """Clicks "play" and waits for "game running"; returns the seconds since the page opened."""
         self.play()
@@ -119,6 +133,20 @@ class Page:
 
     def canvas(self):
         return self.driver.find_element(By.ID, "canvas")
+
+    def rect(self, element_id):
+        """The element's box on the screen in CSS pixels: left, top, width, height."""
+        return self.js("const r = document.getElementById(arguments[0]).getBoundingClientRect();"
+                       "return [r.left, r.top, r.width, r.height];", element_id)
+
+    def centre(self, element_id):
+        left, top, width, height = self.rect(element_id)
+        return left + width / 2, top + height / 2
+
+    def screenshot(self, path):
+        """The whole screen as the browser shows it, kept for a person to look at."""
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        self.driver.save_screenshot(path)
 
     def click_canvas(self):
         ActionChains(self.driver).move_to_element(self.canvas()).click().perform()
@@ -135,11 +163,113 @@ class Page:
                 raise AssertionError("fewer than %d frames in %d s" % (n, timeout))
             time.sleep(0.1)
 
+    def game_picture(self):
+        """The canvas as shown, scaled to the game's own size (the regions above hold at any
+        displayed size). Taken by DevTools in the canvas's box: an element's screenshot through
+        the driver takes several times as long under a phone's emulation."""
+        import base64
+        import numpy
+        from PIL import Image
+        width, height = self.js("return [arguments[0].width, arguments[0].height];", self.canvas())
+        left, top, shown_width, shown_height = self.rect("canvas")
+        shot = self.driver.execute_cdp_cmd("Page.captureScreenshot", {"format": "png", "clip": {
+            "x": left, "y": top, "width": shown_width, "height": shown_height, "scale": 1}})
+        image = Image.open(BytesIO(base64.b64decode(shot["data"]))).convert("RGB")
+        return numpy.asarray(image.resize((width, height), Image.BILINEAR), dtype=float)
+
     def picture(self):
         """The canvas as the page shows it, as an RGB array."""
         import numpy
         from PIL import Image
         return numpy.asarray(Image.open(BytesIO(self.canvas().screenshot_as_png)).convert("RGB"), dtype=float)
+
+
+PHONE_PORTRAIT = (390, 844)
+PHONE_LANDSCAPE = (844, 390)
+
+
+def emulate_phone(size):
+    """A before_open step: a touch screen of size (width, height) CSS pixels, as a phone shows it."""
+    width, height = size
+
+    def setup(driver):
+        angle = 0 if height >= width else 90
+        driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
+            "width": width, "height": height, "deviceScaleFactor": 1, "mobile": True,
+            "screenWidth": width, "screenHeight": height,
+            "screenOrientation": {"type": "portraitPrimary" if angle == 0 else "landscapePrimary", "angle": angle}})
+        driver.execute_cdp_cmd("Emulation.setTouchEmulationEnabled", {"enabled": True, "maxTouchPoints": 5})
+    return setup
+
+
+class Touch:
+    """Fingers on the page's touch screen: each move sends every finger still down, as a screen does."""
+
+    def __init__(self, page):
+        self.page = page
+        self.down = {}
+
+    def send(self, kind):
+        points = [{"x": x, "y": y, "id": finger, "radiusX": 4, "radiusY": 4, "force": 1}
+                  for finger, (x, y) in sorted(self.down.items())]
+        self.page.driver.execute_cdp_cmd("Input.dispatchTouchEvent", {"type": kind, "touchPoints": points})
+
+    def press(self, finger, x, y):
+        self.down[finger] = (x, y)
+        self.send("touchStart")
+
+    def move(self, finger, dx, dy, steps=4):
+        """Moves the finger by (dx, dy) CSS pixels in steps."""
+        x0, y0 = self.down[finger]
+        for i in range(1, steps + 1):
+            self.down[finger] = (x0 + dx * i / steps, y0 + dy * i / steps)
+            self.send("touchMove")
+
+    def release(self, finger):
+        del self.down[finger]
+        self.send("touchEnd")
+
+    def tap(self, x, y, finger=9):
+        self.press(finger, x, y)
+        self.release(finger)
+
+    def drag(self, x, y, dx, dy, finger=8, steps=4):
+        self.press(finger, x, y)
+        self.move(finger, dx, dy, steps)
+        self.release(finger)
+
+
+# Colours and regions of the 800 x 600 picture, as the native end-to-end tests check them: the
+# aimed handle's orange and the held handle's blue in the region of the aim box, and the
+# game-over screen's blue result line.
+ORANGE = lambda r, g, b: (r > 0.7) & (g > 0.35) & (g < 0.8) & (b < 0.4)
+BLUE = lambda r, g, b: (b > 0.55) & (r < 0.35) & (g < 0.6)
+CENTRE = (280, 200, 240, 200)       # left, top, width, height
+RESULT_LINE = (200, 300, 370, 45)
+
+
+# The on-screen keys (their data-key), the line each gives, and the states that may follow it
+# from the game's start settings (the game's frozen state aside).
+PAD_CONTROLS = [
+    ("F1", "F1 key pressed.", ["Displaying help"]),
+    ("F2", "F2 key pressed.", ["Showing FPS"]),
+    ("F3", "F3 key pressed.", ["Wireframing enabled", "Wireframing is not available here"]),
+    ("F4", "F4 key pressed.", ["Texture Sampling Quality: Nearest Neighbour"]),
+    ("F5", "F5 key pressed.", ["MipMaps: off"]),
+    ("F6", "F6 key pressed.", ["Displaying shadow map."]),
+    ("F7", "F7 key pressed.", ["Bloom/HDR disabled"]),
+    ("F9", "F9 key pressed.", ["Blending disabled"]),
+    ("F10", "F10 key pressed.", ["Motion Blur: off, Depth of Field: off"]),
+    ("Shift", "SHIFT key pressed.", ["Player movement frozen"]),
+    ("Backspace", "BACKSPACE key pressed. GAME RESTARTING", None),
+]
+
+
+def region_fraction(picture, region, colour):
+    """The share of the region's pixels that have the colour."""
+    left, top, width, height = region
+    part = picture[top:top + height, left:left + width, :] / 255.0
+    return float(colour(part[:, :, 0], part[:, :, 1], part[:, :, 2]).mean())
 
 
 def mean_difference(a, b):
@@ -158,13 +288,15 @@ class PageTest(unittest.TestCase):
     """A served page folder and a fresh browser per test."""
     folder = PAGE
     browser_flags = []
+    phone = None  # (width, height) of an emulated touch screen, or a desktop window
 
     def setUp(self):
         if not os.path.exists(os.path.join(self.folder, "index.html")):
             self.fail("no page in %s (tools/web/build.sh)" % self.folder)
         self.server = Server(self.folder)
         self.addCleanup(self.server.close)
-        self.page = Page(self.server.url + self.query(), self.browser_flags)
+        self.page = Page(self.server.url + self.query(), self.browser_flags,
+                         emulate_phone(self.phone) if self.phone else None)
         self.addCleanup(self.page.close)
 
     def query(self):

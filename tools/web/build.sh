@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds CliffHop for the browser (WebAssembly and WebGL2) on Debian 12 and writes the static
-# folder dist/cliffhop-web/ (index.html, cliffhop.js, cliffhop.wasm, the asset pack cliffhop.data
-# with its loader cliffhop-data.js): Debian's emscripten and the libraries (tools/web/deps.sh,
-# cached), then the game from the same CMakeLists.txt into build-web/. Any static web server can
+# folder dist/cliffhop-web/ (index.html with its scripts, manifest, icons and service worker,
+# cliffhop.js, cliffhop.wasm, the asset pack cliffhop.data with its loader cliffhop-data.js):
+# Debian's emscripten and the libraries (tools/web/deps.sh, cached), then the game from the same
+# CMakeLists.txt into build-web/. Any static web server can
 # host the folder (tools/web/serve.sh serves it here). CLIFFHOP_WEB_TESTS=ON adds the browser
 # tests to build-web/ (tools/web/test.sh runs them).
 set -euo pipefail
@@ -25,7 +26,8 @@ cmake --build "$out" -j"$jobs"
 
 rm -rf "$dist.part"
 mkdir -p "$dist.part"
-cp "$out"/page/{index.html,cliffhop.js,cliffhop.wasm,cliffhop.data,cliffhop-data.js} "$dist.part/"
+cp -r "$out"/page/{index.html,layout.js,controls.js,manifest.webmanifest,icons,sw.js} "$dist.part/"
+cp "$out"/page/{cliffhop.js,cliffhop.wasm,cliffhop.data,cliffhop-data.js} "$dist.part/"
 rm -rf "$dist"
 mv "$dist.part" "$dist"
 echo "wrote $dist ($(du -sk "$dist" | cut -f1) KiB)"

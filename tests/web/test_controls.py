@@ -1,0 +1,51 @@
+# The on-screen controls with a mouse, in a desktop window: the canvas is shown at its own 800 x
+# 600 and no grip control covers it (the mouse's button grips); with the mouse freed by ESC, a click
+# on each control gives its key's lines, and the controls and the keys share one state (the F2
+# control shows the frame rate, the F2 key hides it again; the freeze control shows the frozen
+# state the SHIFT key set).
+import time
+
+from selenium.webdriver.common.action_chains import ActionChains
+from selenium.webdriver.common.by import By
+
+import webpage
+
+
+class DesktopControls(webpage.PageTest):
+    def test_every_control_by_mouse(self):
+        page = self.page
+        self.assertEqual(page.rect("canvas")[2:], [800, 600], "the canvas is not shown at its own size")
+        self.assertEqual(page.js("return getComputedStyle(document.getElementById('grip')).display;"), "none",
+                         "a grip control covers the canvas on a desktop")
+        page.start()
+        page.tap("ESC")
+        deadline = time.monotonic() + 20
+        while page.js("return document.pointerLockElement !== null;"):
+            self.assertLess(time.monotonic(), deadline, "ESC did not free the pointer")
+            time.sleep(0.1)
+
+        for control, key_line, states in webpage.PAD_CONTROLS:
+            count = page.lines().count(key_line)
+            button = page.driver.find_element(By.CSS_SELECTOR, '#pad button[data-key="%s"]' % control)
+            ActionChains(page.driver).move_to_element(button).click().perform()
+            lines = page.wait_for(key_line, count + 1)
+            if states:
+                at = len(lines) - 1 - lines[::-1].index(key_line)
+                lines = page.wait_for_line_after(at)
+                self.assertIn(lines[at + 1], states, control + " gave its key line but not its state")
+        self.assertNotIn("game terminated.", page.lines())
+
+        page.tap("F2")
+        page.wait_for("Hiding FPS")
+        # The SHIFT control froze the player above; the key unfreezes it and the control shows it.
+        self.assertEqual(page.js("return document.getElementById('freeze').getAttribute('aria-pressed');"), "true")
+        page.tap("SHIFT")
+        page.wait_for("Player movement unfrozen")
+        deadline = time.monotonic() + 20
+        while page.js("return document.getElementById('freeze').getAttribute('aria-pressed');") != "false":
+            self.assertLess(time.monotonic(), deadline, "the freeze control still shows the player frozen")
+            time.sleep(0.1)
+
+
+if __name__ == "__main__":
+    webpage.main()
