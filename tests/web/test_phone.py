@@ -33,13 +33,6 @@ class PhoneTest(webpage.PageTest):
             self.page.screenshot(path)
             print("kept", path)
 
-    def wait_until(self, condition, message, timeout=20):
-        deadline = time.monotonic() + timeout
-        while not condition():
-            if time.monotonic() > deadline:
-                self.fail(message)
-            time.sleep(0.1)
-
     def wait_for_picture(self, what, condition, timeout=60):
         """Waits until the game's picture meets the condition; returns it."""
         deadline = time.monotonic() + timeout

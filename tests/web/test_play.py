@@ -87,13 +87,6 @@ class PlaySession(webpage.PageTest):
                         "the page does not say the game has ended")
         self.assertEqual(page.js("return document.getElementById('play').textContent;"), "Start again")
 
-    def wait_until(self, condition, message, timeout=20):
-        deadline = time.monotonic() + timeout
-        while not condition():
-            if time.monotonic() > deadline:
-                self.fail(message)
-            time.sleep(0.1)
-
 
 if __name__ == "__main__":
     webpage.main()

@@ -302,6 +302,14 @@ class PageTest(unittest.TestCase):
     def query(self):
         return ""
 
+    def wait_until(self, condition, message, timeout=20):
+        """Fails with the message unless the condition holds within the timeout."""
+        deadline = time.monotonic() + timeout
+        while not condition():
+            if time.monotonic() > deadline:
+                self.fail(message)
+            time.sleep(0.1)
+
 
 def linux_start_lines(args=()):
     """The native Linux build's lines up to "game running" (CLIFFHOP_LINUX_GAME), or None."""
