@@ -19,6 +19,8 @@ def orange_share(picture):
 
 
 class BestAcrossReloads(webpage.PageTest):
+    webgl = "llvmpipe"
+
     def test_best_survives_a_reload(self):
         page = self.page
         page.start()

@@ -12,6 +12,8 @@ import webpage
 
 
 class DesktopControls(webpage.PageTest):
+    webgl = "llvmpipe"
+
     def test_every_control_by_mouse(self):
         page = self.page
         self.assertEqual(page.rect("canvas")[2:], [800, 600], "the canvas is not shown at its own size")

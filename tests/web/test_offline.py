@@ -68,6 +68,8 @@ def stamp(folder):
 
 
 class Offline(webpage.PageTest):
+    webgl = "llvmpipe"
+
     def setUp(self):
         self.work = tempfile.mkdtemp(prefix="cliffhop-offline-")
         self.addCleanup(shutil.rmtree, self.work)

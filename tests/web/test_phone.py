@@ -17,6 +17,7 @@ TURN = (75, 67)  # the first right handle, from the start view, in pixels of mou
 
 
 class PhoneTest(webpage.PageTest):
+    webgl = "llvmpipe"
     args = "800,600,0,60,1"
     orientation = "portrait"
 

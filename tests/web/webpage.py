@@ -1,8 +1,9 @@
 # Shared helpers of the browser tests: serves a page folder on 127.0.0.1, drives Debian's headless
-# chromium through chromedriver (python3-selenium) with software WebGL2 (SwiftShader), and reads
-# the game's console lines from the page's panel and from the browser's console. Frames in
-# headless chromium are about ten times slower than native ones, so waits are generous. A phone is
-# a touch screen emulated through DevTools, driven by real touch events (Input.dispatchTouchEvent).
+# chromium through chromedriver (python3-selenium) with software WebGL2, and reads the game's
+# console lines from the page's panel and from the browser's console. WebGL2 is chromium's default
+# software one (SwiftShader) or, about twice as fast, ANGLE on Mesa's llvmpipe through EGL (no X
+# display needed); frames are still several times slower than native ones, so waits are generous.
+# A phone is a touch screen emulated through DevTools, driven by real touch events.
 import os
 import subprocess
 import sys
@@ -44,17 +45,24 @@ class Server:
         self.process.stdout.close()
 
 
+# The flags that give chromium each software WebGL2, and a word its renderer's name holds.
+WEBGL = {
+    "swiftshader": (("--enable-unsafe-swiftshader",), "SwiftShader"),
+    "llvmpipe": (("--use-gl=angle", "--use-angle=gl-egl", "--ignore-gpu-blocklist"), "llvmpipe"),
+}
+
+
 class Page:
     """One headless chromium with the game's page open."""
 
-    def __init__(self, url, flags=(), before_open=None):
+    def __init__(self, url, flags=(), before_open=None, webgl="swiftshader"):
         self.profile = tempfile.TemporaryDirectory(prefix="cliffhop-chromium-")
         options = webdriver.ChromeOptions()
         options.binary_location = "/usr/bin/chromium"
-        for flag in ("--headless=new", "--no-sandbox", "--enable-unsafe-swiftshader",
-                     "--disable-background-networking", "--disable-component-update", "--disable-sync",
-                     "--no-first-run", "--window-size=1400,1000",
-                     "--user-data-dir=" + self.profile.name) + tuple(flags):
+        for flag in ("--headless=new", "--no-sandbox", "--disable-background-networking",
+                     "--disable-component-update", "--disable-sync", "--no-first-run",
+                     "--window-size=1400,1000", "--user-data-dir=" + self.profile.name) \
+                + WEBGL[webgl][0] + tuple(flags):
             options.add_argument(flag)
         options.set_capability("goog:loggingPrefs", {"browser": "ALL"})
         self.driver = webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
@@ -71,6 +79,12 @@ class Page:
 
     def js(self, script, *args):
         return self.driver.execute_script(script, *args)
+
+    def webgl_renderer(self):
+        """The name of the renderer behind the page's WebGL2, or "" without WebGL2."""
+        return self.js("const gl = document.createElement('canvas').getContext('webgl2');"
+                       "const info = gl && gl.getExtension('WEBGL_debug_renderer_info');"
+                       "return info ? gl.getParameter(info.UNMASKED_RENDERER_WEBGL) : '';")
 
     def panel(self):
         return self.js("return document.getElementById('console').textContent;")
@@ -289,6 +303,9 @@ class PageTest(unittest.TestCase):
     folder = PAGE
     browser_flags = []
     phone = None  # (width, height) of an emulated touch screen, or a desktop window
+    # The long sessions draw on llvmpipe; chromium's own SwiftShader stays tested by the play
+    # session, the render paths and the faults.
+    webgl = "swiftshader"
 
     def setUp(self):
         if not os.path.exists(os.path.join(self.folder, "index.html")):
@@ -296,8 +313,11 @@ class PageTest(unittest.TestCase):
         self.server = Server(self.folder)
         self.addCleanup(self.server.close)
         self.page = Page(self.server.url + self.query(), self.browser_flags,
-                         emulate_phone(self.phone) if self.phone else None)
+                         emulate_phone(self.phone) if self.phone else None, self.webgl)
         self.addCleanup(self.page.close)
+        if "--disable-webgl2" not in self.browser_flags:
+            renderer = self.page.webgl_renderer()
+            self.assertIn(WEBGL[self.webgl][1], renderer, "the page's WebGL2 is not the one asked for")
 
     def query(self):
         return ""

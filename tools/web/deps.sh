@@ -21,10 +21,11 @@ export EMCC_SKIP_SANITY_CHECK=1
 export NODE_PATH=/usr/share/nodejs
 
 install_packages() {
-  # The compiler, then what the browser tests use: chromium, its driver, firefox-esr (driven from
-  # node, tools/web/test.sh), pictures, the Linux game.
+  # The compiler, then what the browser tests use: chromium, its driver, Mesa's EGL and llvmpipe
+  # (chromium's faster software WebGL), firefox-esr (driven from node, tools/web/test.sh),
+  # pictures, the Linux game.
   local packages=(emscripten dpkg-dev cmake make python3 chromium chromium-driver python3-selenium
-    firefox-esr python3-pil python3-numpy xvfb xauth xdotool imagemagick)
+    libegl-mesa0 libgl1-mesa-dri firefox-esr python3-pil python3-numpy xvfb xauth xdotool imagemagick)
   local missing=() p
   for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
