@@ -57,7 +57,7 @@ class BestAcrossReloads(webpage.PageTest):
         page.tap("END")
         page.wait_for("game terminated.")
 
-        page.driver.refresh()
+        page.load()
         page.start()
         lines = page.lines()
         self.assertFalse([line for line in lines if line.startswith("ignored the best distance file")], lines)

@@ -109,7 +109,7 @@ class Offline(webpage.PageTest):
         self.assertEqual(errors, [], "the page is not installable")
 
         self.offline(True)
-        driver.refresh()
+        page.load()
         self.assertTrue(page.js("return navigator.serviceWorker.controller !== null;"), "the worker does not serve the page")
         page.opened = time.monotonic()
         print("game running %.1f s after the page opened offline" % page.start())
@@ -134,13 +134,13 @@ class Offline(webpage.PageTest):
             driver.close()
             driver.switch_to.window(new)
             time.sleep(1)
-            driver.get(self.server.url)
+            page.load(self.server.url)
             if list(driver.execute_async_script(CACHES)) == [second]:
                 break
         driver.execute_cdp_cmd("Network.enable", {})
         self.caches({second: kept}, "after a new build")
         self.offline(True)
-        driver.refresh()
+        page.load()
         text = driver.execute_async_script("const done = arguments[arguments.length - 1];"
                                            "fetch('controls.js').then(r => r.text()).then(done, e => done('error: ' + e));")
         self.assertTrue(text.endswith("// the next build\n"), "offline, the page's script is not the new build's")

@@ -13,6 +13,7 @@ import unittest
 from io import BytesIO
 
 from selenium import webdriver
+from selenium.common.exceptions import WebDriverException
 from selenium.webdriver.chrome.service import Service
 from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.by import By
@@ -65,13 +66,37 @@ class Page:
                 + WEBGL[webgl][0] + tuple(flags):
             options.add_argument(flag)
         options.set_capability("goog:loggingPrefs", {"browser": "ALL"})
+        # By default chromedriver checks for a pending navigation before every command, which
+        # waits for the game's slow frames and doubles what each command costs; load() waits
+        # for the page's own loads instead.
+        options.page_load_strategy = "none"
         self.driver = webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
         self.driver.set_script_timeout(60)
         if before_open:
             before_open(self.driver)
         self.opened = time.monotonic()
-        self.driver.get(url)
+        self.load(url)
         self.console_lines = []
+
+    def load(self, url=None):
+        """Opens url in the tab, or reloads its page, and waits until the new document has loaded."""
+        check = "return [performance.timeOrigin, document.readyState];"
+        before = self.js(check)[0]
+        if url:
+            self.driver.get(url)
+        else:
+            self.driver.refresh()
+        deadline = time.monotonic() + 60
+        while True:
+            try:
+                origin, state = self.js(check)
+                if origin != before and state == "complete":
+                    return
+            except WebDriverException:  # between two documents
+                pass
+            if time.monotonic() > deadline:
+                raise AssertionError("the page did not load within 60 s")
+            time.sleep(0.1)
 
     def close(self):
         self.driver.quit()
