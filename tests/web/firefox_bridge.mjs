@@ -61,4 +61,5 @@ for await (const line of requests) {
   }
 }
 await browser.close();
-reply({value: 'closed'});
+// Standard input stays open until the caller reads this reply, and would keep node running.
+process.stdout.write(JSON.stringify({value: 'closed'}) + '\n', () => process.exit(0));
