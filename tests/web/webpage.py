@@ -134,15 +134,14 @@ class Page:
         """Waits until the panel holds the line text (count times); returns the panel's lines."""
         deadline = time.monotonic() + timeout
         while True:
-            lines = self.lines()
+            # One read for both: each command waits for the page between two of its slow frames.
+            panel, ended = self.js("return [document.getElementById('console').textContent,"
+                                   " document.title.indexOf('ended') >= 0];")
+            lines = panel.split("\n")[:-1]
+            if ended:
+                lines = self.lines()  # the game's last lines may follow its end by a moment
             if lines.count(text) >= count:
                 return lines
-            ended = self.js("return document.title.indexOf('ended') >= 0;")
-            if ended:
-                # The last lines may have come between the two reads.
-                lines = self.lines()
-                if lines.count(text) >= count:
-                    return lines
             if ended or time.monotonic() > deadline:
                 raise AssertionError("no %r (x%d) in the console %s; last lines:\n%s"
                                      % (text, count, "before the game ended" if ended else "after %d s" % timeout,
@@ -209,8 +208,9 @@ class Page:
         import base64
         import numpy
         from PIL import Image
-        width, height = self.js("return [arguments[0].width, arguments[0].height];", self.canvas())
-        left, top, shown_width, shown_height = self.rect("canvas")
+        width, height, left, top, shown_width, shown_height = self.js(
+            "const c = document.getElementById('canvas'), r = c.getBoundingClientRect();"
+            "return [c.width, c.height, r.left, r.top, r.width, r.height];")
         shot = self.driver.execute_cdp_cmd("Page.captureScreenshot", {"format": "png", "clip": {
             "x": left, "y": top, "width": shown_width, "height": shown_height, "scale": 1}})
         image = Image.open(BytesIO(base64.b64decode(shot["data"]))).convert("RGB")
