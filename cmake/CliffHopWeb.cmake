@@ -30,8 +30,8 @@ function(cliffhop_web_page target)
     # The static FreeImage sets itself up from a constructor that calls FreeImage_Initialise;
     # wasm-ld keeps a constructor only when its object is otherwise kept, which the export does.
     -Wl,--export=FreeImage_Initialise
-    -lidbfs.js --pre-js ${PROJECT_SOURCE_DIR}/tools/web/user-data.js)
-  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${PROJECT_SOURCE_DIR}/tools/web/user-data.js)
+    -lidbfs.js --pre-js ${PROJECT_SOURCE_DIR}/web/user-data.js)
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${PROJECT_SOURCE_DIR}/web/user-data.js)
   file(GLOB_RECURSE assets CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/cliffhop/*)
   cliffhop_web_pack(${page} ${PROJECT_SOURCE_DIR}/cliffhop ${assets})
   # The page's own files, the icons for a home screen, and the service worker stamped with the
@@ -40,8 +40,8 @@ function(cliffhop_web_page target)
   set(copied "")
   foreach(name ${page_files})
     add_custom_command(OUTPUT ${page}/${name}
-      COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/tools/web/${name} ${page}/${name}
-      DEPENDS ${PROJECT_SOURCE_DIR}/tools/web/${name})
+      COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/web/${name} ${page}/${name}
+      DEPENDS ${PROJECT_SOURCE_DIR}/web/${name})
     list(APPEND copied ${page}/${name})
   endforeach()
   foreach(size 48 64 128 256)
@@ -55,10 +55,10 @@ function(cliffhop_web_page target)
   list(APPEND page_files cliffhop.js cliffhop.wasm cliffhop-data.js cliffhop.data)
   string(REPLACE ";" "," stamped "${page_files}")
   add_custom_command(OUTPUT ${page}/sw.js
-    COMMAND ${CMAKE_COMMAND} -DPAGE=${page} -DTEMPLATE=${PROJECT_SOURCE_DIR}/tools/web/sw.js -DFILES=${stamped}
+    COMMAND ${CMAKE_COMMAND} -DPAGE=${page} -DTEMPLATE=${PROJECT_SOURCE_DIR}/web/sw.js -DFILES=${stamped}
             -P ${PROJECT_SOURCE_DIR}/tools/web/stamp-worker.cmake
     DEPENDS ${target} ${copied} ${page}/cliffhop.data ${page}/cliffhop-data.js
-            ${PROJECT_SOURCE_DIR}/tools/web/sw.js ${PROJECT_SOURCE_DIR}/tools/web/stamp-worker.cmake
+            ${PROJECT_SOURCE_DIR}/web/sw.js ${PROJECT_SOURCE_DIR}/tools/web/stamp-worker.cmake
     COMMENT "Stamping the page's service worker")
   add_custom_target(${target}_page ALL DEPENDS ${page}/cliffhop.data ${page}/sw.js ${copied})
 endfunction()

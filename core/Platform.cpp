@@ -1,7 +1,7 @@
 // The console's "press a key" wait: one key on a terminal or Windows console (no Enter needed),
 // one byte from a pipe or file, nothing at end of input, so a run with standard input closed
 // never hangs. The executable's path comes from the system, not from argv[0], which the caller
-// chooses. A page's data folder is mounted on the browser's storage by tools/web/user-data.js
+// chooses. A page's data folder is mounted on the browser's storage by web/user-data.js
 // before main runs; its writes reach that storage only through persistUserData.
 // In a page, cliffhop_page_status tells the page's controls whether the game is over.
 #include "core/Platform.h"

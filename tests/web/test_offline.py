@@ -62,7 +62,7 @@ def sha256(path):
 def stamp(folder):
     """Stamps the folder's worker anew from its files, as the build does."""
     names = ",".join(stamps(folder).keys())
-    subprocess.run(["cmake", "-DPAGE=" + folder, "-DTEMPLATE=" + os.path.join(webpage.ROOT, "tools", "web", "sw.js"),
+    subprocess.run(["cmake", "-DPAGE=" + folder, "-DTEMPLATE=" + os.path.join(webpage.ROOT, "web", "sw.js"),
                     "-DFILES=" + names, "-P", os.path.join(webpage.ROOT, "tools", "web", "stamp-worker.cmake")],
                    check=True)
 

@@ -1,4 +1,4 @@
-# Writes the page's service worker: the template tools/web/sw.js with BUILD_FILES filled in, each
+# Writes the page's service worker: the template web/sw.js with BUILD_FILES filled in, each
 # page file's name and SHA-256, and BUILD, the start of the SHA-256 of those hashes in turn, which
 # names the worker's cache after this build's bytes.
 # cmake -DPAGE=<folder> -DTEMPLATE=<sw.js> -DFILES=<name,name,...> -P stamp-worker.cmake
