@@ -5,7 +5,6 @@
 
 #include "core/Platform.h"
 
-#include <fstream>
 #include <iostream>
 #include <iterator>
 #include <random>
@@ -79,15 +78,16 @@ Reading parse(const std::string& text) {
 
 // What the file holds; absent is best 0 with no problem.
 Reading readFile(const std::filesystem::path& file) {
-    std::error_code error;
-    const std::filesystem::file_status status = std::filesystem::status(file, error);
-    if (status.type() == std::filesystem::file_type::not_found) return {};
-    std::ifstream in(file, std::ios::binary);
-    if (error || !std::filesystem::is_regular_file(status) || !in) return {0, "it cannot be read"};
-    std::string text(static_cast<size_t>(kLongestFile) + 1, '\0');
-    in.read(text.data(), kLongestFile + 1);
-    if (in.bad()) return {0, "it cannot be read"};
-    text.resize(static_cast<size_t>(in.gcount()));
+    std::string text;
+    switch (readRegularFile(file, static_cast<size_t>(kLongestFile), text)) {
+    case FileRead::Missing:
+        return {};
+    case FileRead::NotRegular:
+    case FileRead::Failed:
+        return {0, "it cannot be read"};
+    case FileRead::Read:
+        break;
+    }
     if (text.size() > static_cast<size_t>(kLongestFile)) return {0, "it is not a best distance file"};
     return parse(text);
 }

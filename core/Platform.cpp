@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <iostream>
 #include <limits>
 #include <string>
@@ -19,6 +20,7 @@
 
 #include <emscripten.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #elif defined(_WIN32)
 #define WIN32_LEAN_AND_MEAN
@@ -27,6 +29,7 @@
 #include <windows.h>
 #else
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 #endif
@@ -185,6 +188,23 @@ std::filesystem::path userDataFolder() {
 }
 
 #ifdef _WIN32
+FileRead readRegularFile(const std::filesystem::path& file, size_t limit, std::string& bytes) {
+    // Windows keeps its named pipes and devices outside the file system's folders.
+    bytes.clear();
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::status(file, error);
+    if (status.type() == std::filesystem::file_type::not_found) return FileRead::Missing;
+    if (error) return FileRead::Failed;
+    if (!std::filesystem::is_regular_file(status)) return FileRead::NotRegular;
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return FileRead::Failed;
+    bytes.resize(limit + 1);
+    in.read(bytes.data(), static_cast<std::streamsize>(limit + 1));
+    if (in.bad()) return FileRead::Failed;
+    bytes.resize(static_cast<size_t>(in.gcount()));
+    return FileRead::Read;
+}
+
 bool writeFileDurably(const std::filesystem::path& file, const std::string& bytes) {
     HANDLE handle = CreateFileW(file.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle == INVALID_HANDLE_VALUE) return false;
@@ -199,6 +219,40 @@ bool replaceFile(const std::filesystem::path& from, const std::filesystem::path&
     return MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
 }
 #else
+FileRead readRegularFile(const std::filesystem::path& file, size_t limit, std::string& bytes) {
+    bytes.clear();
+    // Opened without waiting for a writer (a named pipe's open blocks until one comes), and checked
+    // on the descriptor itself, so nothing put in the file's place after a check is read.
+    const int fd = open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) return errno == ENOENT || errno == ENOTDIR ? FileRead::Missing : FileRead::Failed;
+    struct stat info {};
+    if (fstat(fd, &info) != 0) {
+        close(fd);
+        return FileRead::Failed;
+    }
+    if (!S_ISREG(info.st_mode)) {
+        close(fd);
+        return FileRead::NotRegular;
+    }
+    bytes.resize(limit + 1);
+    size_t done = 0;
+    bool ok = true;
+    while (done < bytes.size()) {
+        const ssize_t n = read(fd, bytes.data() + done, bytes.size() - done);
+        if (n > 0) {
+            done += static_cast<size_t>(n);
+        } else if (n == 0) {
+            break;
+        } else if (errno != EINTR) {
+            ok = false;
+            break;
+        }
+    }
+    close(fd);
+    bytes.resize(done);
+    return ok ? FileRead::Read : FileRead::Failed;
+}
+
 bool writeFileDurably(const std::filesystem::path& file, const std::string& bytes) {
     const int fd = open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) return false;

@@ -38,6 +38,15 @@ std::filesystem::path environmentPath(const char* name);
 // the page keeps in the browser's storage. Empty when the system names no such place.
 std::filesystem::path userDataFolder();
 
+// How a read of a kept file went: absent, not a regular file (a folder, a named pipe, a device),
+// or failed, are told apart so the caller can say why it ignored the file.
+enum class FileRead { Read, Missing, NotRegular, Failed };
+
+// Reads up to limit bytes of a regular file (one more when there are, so a caller sees that it is
+// too long). Whatever else has the name is never read or left open: a named pipe or a device
+// could block the game for ever.
+FileRead readRegularFile(const std::filesystem::path& file, size_t limit, std::string& bytes);
+
 // Writes the bytes to a new or emptied file and returns only once they have reached the disk.
 bool writeFileDurably(const std::filesystem::path& file, const std::string& bytes);
 

@@ -1,7 +1,8 @@
 # The best distance through the real window, kept in the test's own data folder: a best seeded
 # there shows on the heads-up display and under the game-over screen; a game lost below it leaves
 # the file as it was; one lost above a lower seeded best replaces the file and prints the line;
-# quit and start again, and the new best shows where the seeded one was.
+# quit and start again, and the new best shows where the seeded one was; a named pipe in the
+# file's place neither stops nor hangs the start.
 here=$(dirname "$0")
 source "$here/lib.sh"
 start_display
@@ -93,4 +94,17 @@ changed=$(compare -metric AE -fuzz 10% "$WORK/seeded-crop.png" "$WORK/restarted-
 check "$changed > 200" "the best line shows another number than the seeded one (pixels that differ)"
 quit
 cmp -s "$BEST_FILE" "$WORK/kept" || fail "a run without a game lost changed the file"
+
+# 4. A named pipe in the file's place, which no one writes to: opening it to read would wait for
+# ever. The game says it cannot read it and starts.
+if skipped_under_wine "a named pipe is a Linux file the Windows game does not see as one"; then :; else
+    rm -f "$BEST_FILE"
+    mkfifo "$BEST_FILE"
+    start_game
+    wait_for_line "ignored the best distance file (it cannot be read): $BEST_FILE" 60
+    wait_for_line "game running" 180
+    quit
+    [ -p "$BEST_FILE" ] || fail "a run without a new best replaced the named pipe"
+    echo "ok: a named pipe as the best file is reported and the game starts"
+fi
 echo "PASS"

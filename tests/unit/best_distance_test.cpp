@@ -1,6 +1,7 @@
 // The kept best distance through its module, without a window: what a file or folder state reads
-// as, the line it prints, what is on disk after a game; two copies of the game at once; a save
-// stopped between its temporary file and the rename; the data folder each platform names.
+// as (a named pipe or a device too, which must not hang the game), the line it prints, what is on
+// disk after a game; two copies of the game at once; a save stopped between its temporary file and
+// the rename; the data folder each platform names.
 #include "core/BestDistance.h"
 #include "core/Platform.h"
 #include "support/TestProcess.h"
@@ -12,6 +13,10 @@
 #include <iterator>
 #include <optional>
 #include <sstream>
+
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
 
 namespace {
 
@@ -55,7 +60,7 @@ protected:
     std::ostringstream console;
 };
 
-enum class Setup { NoFolder, NoFile, File, FileIsAFolder, FolderUnderAFile };
+enum class Setup { NoFolder, NoFile, File, FileIsAFolder, FileIsANamedPipe, FileIsADevice, FolderUnderAFile };
 
 struct Case {
     const char* name;
@@ -98,6 +103,11 @@ TEST_F(BestDistanceTest, FileAndFolderStates) {
         {"too long", Setup::File, kHeader + "5\n" + std::string(300, '\n'), 0, "it is not a best distance file",
          true},
         {"a folder in the file's place", Setup::FileIsAFolder, "", 0, "it cannot be read", false},
+#ifndef _WIN32
+        // Opening either for reading would wait for a writer or never end; a new best replaces it.
+        {"a named pipe in the file's place", Setup::FileIsANamedPipe, "", 0, "it cannot be read", true},
+        {"a device in the file's place", Setup::FileIsADevice, "", 0, "it cannot be read", true},
+#endif
         {"a file in the folder's place", Setup::FolderUnderAFile, "", 0, "", false},
     };
     for (const Case& c : cases) {
@@ -117,6 +127,14 @@ TEST_F(BestDistanceTest, FileAndFolderStates) {
             break;
         case Setup::FileIsAFolder:
             fs::create_directories(folder / "best-distance.txt");
+            break;
+        case Setup::FileIsANamedPipe:
+            fs::create_directory(folder);
+            ASSERT_EQ(mkfifo((folder / "best-distance.txt").c_str(), 0600), 0);
+            break;
+        case Setup::FileIsADevice:
+            fs::create_directory(folder);
+            fs::create_symlink("/dev/zero", folder / "best-distance.txt");
             break;
         case Setup::FolderUnderAFile:
             writeFile(root / "plain-file", "x");
