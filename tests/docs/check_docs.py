@@ -150,6 +150,7 @@ def code_lines(text):
         if line.startswith("```"):
             fenced = not fenced
             previous_blank_or_code = True
+            yield number, "", True   # the fence itself: no command, but it keeps the numbering
             continue
         indented = line.startswith("    ") and previous_blank_or_code and line.strip()
         in_code = fenced or bool(indented)
@@ -161,25 +162,32 @@ def check_page(relative):
     path = os.path.join(root, relative)
     with open(path, encoding="utf-8") as stream:
         text = re.sub(r"<!--.*?-->", lambda m: "\n" * m.group(0).count("\n"), stream.read(), flags=re.S)
+    prose = []   # the text outside code blocks, line for line, so a span may run over lines
     for number, line, in_code in code_lines(text):
-        where = f"{relative}:{number}"
+        prose.append("" if in_code else line)
         if in_code:
+            where = f"{relative}:{number}"
             check_command(where, line)
             for word in re.sub(r"\s+#.*$", "", line).split():
                 check_word(where, word)
+    prose = "\n".join(prose)
+
+    def line_of(match):
+        return f"{relative}:{prose.count(chr(10), 0, match.start()) + 1}"
+
+    for span in re.finditer(r"`([^`]+)`", prose):
+        for word in span.group(1).split():
+            check_word(line_of(span), word)
+    for link in re.finditer(r"\]\(([^)\s]+)\)", prose):
+        target = link.group(1)
+        if "://" in target:
             continue
-        for span in re.findall(r"`([^`]+)`", line):
-            for word in span.split():
-                check_word(where, word)
-        for target in re.findall(r"\]\(([^)\s]+)\)", line):
-            if "://" in target:
-                continue
-            file_part, _, anchor = target.partition("#")
-            linked = os.path.normpath(os.path.join(os.path.dirname(path), file_part)) if file_part else path
-            if not os.path.exists(linked):
-                offence(where, f"the link to {target} leads to no file")
-            elif anchor and linked.endswith(".md") and anchor not in anchors_of(linked):
-                offence(where, f"the link to {target} leads to no heading of {os.path.basename(linked)}")
+        file_part, _, anchor = target.partition("#")
+        linked = os.path.normpath(os.path.join(os.path.dirname(path), file_part)) if file_part else path
+        if not os.path.exists(linked):
+            offence(line_of(link), f"the link to {target} leads to no file")
+        elif anchor and linked.endswith(".md") and anchor not in anchors_of(linked):
+            offence(line_of(link), f"the link to {target} leads to no heading of {os.path.basename(linked)}")
 
 
 readme = os.path.join(root, "README.md")
