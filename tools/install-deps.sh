@@ -12,6 +12,7 @@ packages=(
   xvfb xauth xdotool x11-utils imagemagick
   fonts-roboto-unhinted sox lame
   dpkg-dev file fakeroot lintian desktop-file-utils appstream
+  python3
 )
 
 missing=()
