@@ -1,7 +1,8 @@
 // The loop is not paced by a timer of its own; the frame rate follows the buffer swap. A tool's
 // hooks (FrameHooks) run after event polling and after the swap. The window is cleared by the
 // render path, on the paths that do not cover it whole (nothing draws into it before). A lost
-// game's distance goes to the best distance in the frame that loses it.
+// game's distance goes to the best distance in the frame that loses it, and a new best's run is
+// kept as the ghost.
 #include "app/FrameLoop.h"
 
 #include "app/FrameHooks.h"
@@ -9,9 +10,11 @@
 #include "app/RenderPaths.h"
 #include "core/AppSettings.h"
 #include "core/BestDistance.h"
+#include "core/GhostFile.h"
 #include "core/Platform.h"
 #include "game/Controls.h"
 #include "game/FrameStep.h"
+#include "game/GhostRace.h"
 
 #include <GL/glew.h>
 #include <GLFW/glfw3.h>
@@ -42,7 +45,9 @@ bool runFrame() {
     }
     renderFrame();
     const bool wasOver = gGameStatus.gameOver;
-    if (checkGameOver() && !wasOver) gBestDistance.record(gGameStatus.achievedDistance);
+    if (checkGameOver() && !wasOver && gBestDistance.record(gGameStatus.achievedDistance)) {
+        gGhostFile.save(gGhostRace.keepRun(gGameStatus.achievedDistance));
+    }
     glfwSwapBuffers(loopWindow);
     reportGlError(glGetError(), std::cout, std::cerr);
     if (gFrameHooks.afterFrame) gFrameHooks.afterFrame();

@@ -6,13 +6,16 @@
 #include "app/AssetSearch.h"
 #include "app/Audio.h"
 #include "app/FrameLoop.h"
+#include "app/GhostView.h"
 #include "app/PressLatch.h"
 #include "app/WindowSetup.h"
 #include "core/AppSettings.h"
 #include "core/BestDistance.h"
+#include "core/GhostFile.h"
 #include "core/Platform.h"
 #include "effects/Effects.h"
 #include "game/Controls.h"
+#include "game/GhostRace.h"
 #include "game/Level.h"
 #include "game/World.h"
 #include "render/Camera.h"
@@ -151,6 +154,7 @@ void shutdown() {
     gWorld = nullptr;
     gCamera = nullptr;
     gSunLight = nullptr;
+    releaseGhostView();
     destroyShaderSet();
     releaseEffects();
     glfwTerminate();
@@ -171,6 +175,9 @@ int runGame(int argc, const char* const* argv) {
     if (!initAudio()) fatal("ERROR: Could not initialise irrKlang");
     initGame();
     gBestDistance.load(std::cout);
+    GhostPath ghost;
+    gGhostFile.load(std::cout, ghost);
+    gGhostRace.setGhost(ghost);
     gFrameTimer.currentTime = glfwGetTime();
     gFrameTimer.lastTime = gFrameTimer.currentTime;
     std::cout << "game running" << std::endl;

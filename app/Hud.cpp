@@ -1,10 +1,13 @@
 // The game-over screen hides the running distance from the next overlay on; restart shows it again.
+// Lines that are not the game's first ones (the best, the ghost's) show only where they overlap
+// nothing drawn before them.
 #include "app/Hud.h"
 
 #include "core/AppSettings.h"
 #include "core/BestDistance.h"
 #include "game/Controls.h"
 #include "game/FrameStep.h"
+#include "game/GhostRace.h"
 #include "game/Level.h"
 #include "render/TextShader.h"
 #include "scene/Player.h"
@@ -19,7 +22,8 @@ namespace {
 const glm::vec3 kTextColor(1.0f, 0.6f, 0.2f);
 const glm::vec3 kResultColor(0.0f, 0.3f, 0.9f);
 
-const char* const kHelpLines[12] = {
+const int kHelpLineCount = 13;
+const char* const kHelpLines[kHelpLineCount] = {
     "F10: change active effect: off, Motion Blur, Depth of Field",
     "F9: Enable/Disable Blending",
     "F7: Enable/Disable Bloom/HDR",
@@ -29,6 +33,7 @@ const char* const kHelpLines[12] = {
     "F3: Show Wireframing",
     "F2: Show FPS/Frametime",
     "F1: Show help (you are already there)",
+    "G: Show/Hide the ghost of your best run",
     "SHIFT: Pause game = freeze Player movement",
     "BACKSPACE: Restart game",
     "                                    HELP",
@@ -84,24 +89,38 @@ void drawFrameStats(TextSink& sink, float w, const std::string& fps) {
 
 void drawHelp(TextSink& sink, float w, float h) {
     if (!gRenderToggles.helpVisible) return;
-    for (int k = 1; k <= 12; ++k) {
-        sink.drawText(kHelpLines[k - 1], w / 5.0f - 40.0f, (h / 13.0f) * static_cast<float>(k), 0.43f, kTextColor);
+    for (int k = 1; k <= kHelpLineCount; ++k) {
+        sink.drawText(kHelpLines[k - 1], w / 5.0f - 40.0f, (h / static_cast<float>(kHelpLineCount + 1)) * static_cast<float>(k),
+                      0.43f, kTextColor);
     }
 }
 
 // While playing, in the top left corner, away from the other lines of play at the bottom right;
 // skipped where it would touch one of them (a small window, the help page of a short one).
-void drawBest(BoxKeepingSink& sink, float w, float h) {
-    const int32_t best = gBestDistance.best();
-    if (best <= 0) return;
-    const std::string text = "best: " + std::to_string(best);
+bool drawCornerLine(BoxKeepingSink& sink, const std::string& text, float y, float w, float h) {
     const float x = 20.0f;
-    const float y = h - 40.0f;
-    if (sink.overlapsDrawn(sink.measureText(text, x, y, 0.5f), w, h)) return;
+    if (sink.overlapsDrawn(sink.measureText(text, x, y, 0.5f), w, h)) return false;
     sink.drawText(text, x, y, 0.5f, kTextColor);
+    return true;
 }
 
-void drawGameOver(TextSink& sink, float w, float h) {
+// Returns whether it showed.
+bool drawBest(BoxKeepingSink& sink, float w, float h) {
+    const int32_t best = gBestDistance.best();
+    if (best <= 0) return false;
+    return drawCornerLine(sink, "best: " + std::to_string(best), h - 40.0f, w, h);
+}
+
+// The race under the best line (in its place when there is none): how far the player is ahead of
+// the ghost at this game time, or behind it.
+void drawGhostLead(BoxKeepingSink& sink, float w, float h, bool belowBest) {
+    if (!gGhostRace.hasGhost() || !gRenderToggles.ghostVisible || !gSceneHandles.player) return;
+    const int32_t lead = gGhostRace.lead(gSceneHandles.player->getPosition());
+    const std::string text = std::string("ghost: ") + (lead > 0 ? "+" : "") + std::to_string(lead);
+    drawCornerLine(sink, text, h - (belowBest ? 70.0f : 40.0f), w, h);
+}
+
+void drawGameOver(BoxKeepingSink& sink, float w, float h) {
     gGameStatus.showDistance = false;
     sink.drawText("GAME OVER", w * 0.5f - 150.0f, h * 0.5f, 1.0f, kTextColor);
     sink.drawText("achieved distance: " + std::to_string(gGameStatus.achievedDistance), w * 0.5f - 200.0f,
@@ -111,6 +130,12 @@ void drawGameOver(TextSink& sink, float w, float h) {
     const int32_t best = std::max(gBestDistance.best(), gGameStatus.achievedDistance);
     sink.drawText("best distance: " + std::to_string(best), w * 0.5f - 200.0f, h * 0.5f - 120.0f, 0.8f,
                   kResultColor);
+    if (!gGhostRace.hasGhost() || !gRenderToggles.ghostVisible) return;
+    const std::string ghost = "ghost distance: " + std::to_string(gGhostRace.ghost().distance);
+    const float x = w * 0.5f - 200.0f;
+    const float y = h * 0.5f - 160.0f;
+    if (sink.overlapsDrawn(sink.measureText(ghost, x, y, 0.8f), w, h)) return;
+    sink.drawText(ghost, x, y, 0.8f, kResultColor);
 }
 
 }  // namespace
@@ -133,7 +158,7 @@ void drawOverlay(TextSink& target) {
         const float y = static_cast<float>(2.0 * static_cast<double>(h / 3.0f) + 50.0);
         sink.drawText("Player movement is frozen", w / 3.0f + 40.0f, y, 0.5f, kTextColor);
     }
-    if (gGameStatus.showDistance && !gGameStatus.gameOver) drawBest(sink, w, h);
+    if (gGameStatus.showDistance && !gGameStatus.gameOver) drawGhostLead(sink, w, h, drawBest(sink, w, h));
     if (gGameStatus.gameOver) drawGameOver(sink, w, h);
 }
 

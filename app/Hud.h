@@ -1,7 +1,8 @@
 // The heads-up display: distance, frame rate and frame time, help page, frozen notice, the best
-// distance and the game-over screen. Positions are window pixels from the lower left, at the text
-// baseline. Text goes through a TextSink, so the layout can be checked without GL. The best line
-// shows only where it overlaps no other line in the window, so at small sizes it may not show.
+// distance, the race against the ghost and the game-over screen. Positions are window pixels from
+// the lower left, at the text baseline. Text goes through a TextSink, so the layout can be checked
+// without GL. The best and ghost lines show only where they overlap no other line in the window,
+// so at small sizes they may not show.
 #pragma once
 
 #include "render/TextShader.h"

@@ -1,9 +1,11 @@
-// The sun body is hidden during the depth pass, so it casts no shadow; the overlay is drawn there
-// too, which is the only overlay of a frame that shows the depth map. Objects outside a pass's view
-// are not drawn, and the window is cleared only where the path draws into it without covering it
-// whole (wireframe, plain lit): the bloom path and the map view write every pixel with opaque quads.
+// The sun body is hidden during the depth pass, so it casts no shadow; the ghost is not in that pass
+// at all (it is drawn last in the scene, translucent). The overlay is drawn there too, which is the
+// only overlay of a frame that shows the depth map. Objects outside a pass's view are not drawn,
+// and the window is cleared only where the path draws into it without covering it whole
+// (wireframe, plain lit): the bloom path and the map view write every pixel with opaque quads.
 #include "app/RenderPaths.h"
 
+#include "app/GhostView.h"
 #include "app/Hud.h"
 #include "core/AppSettings.h"
 #include "effects/Bloom.h"
@@ -67,6 +69,7 @@ void drawScene() {
     }
     blendFor(false);
     if (gSceneHandles.sunBody) gSceneHandles.sunBody->draw();
+    drawGhost();
     blendFor(true);
     drawOverlay();
 }

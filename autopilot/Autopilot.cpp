@@ -7,6 +7,7 @@
 #include "autopilot/Autopilot.h"
 
 #include "game/FrameStep.h"
+#include "game/GhostRace.h"
 #include "game/Level.h"
 #include "game/World.h"
 #include "render/DirectionalLight.h"
@@ -261,5 +262,7 @@ AutopilotRun runAutopilot(double frameTime, double maxSeconds, PlannerSettings s
                         : static_cast<int>(-gSceneHandles.player->getPosition().z);
     run.grips = simulation.controls().gripHits;
     run.seconds = simulation.elapsed();
+    run.path = gGhostRace.recording();
+    run.path.distance = run.distance;
     return run;
 }

@@ -7,6 +7,7 @@
 
 #include "autopilot/Simulation.h"
 #include "autopilot/SwingPlanner.h"
+#include "core/GhostPath.h"
 #include "render/Camera.h"
 
 #include <glm/vec3.hpp>
@@ -79,6 +80,7 @@ struct AutopilotRun {
     int grips = 0;         // handles gripped (grip sounds played)
     double seconds = 0.0;  // game time survived
     std::string cause;     // "floor", "side", "cube", or "none" when time ran out
+    GhostPath path;        // the run as the game records it for a ghost, with its distance
 };
 
 AutopilotRun runAutopilot(double frameTime, double maxSeconds = 400.0,

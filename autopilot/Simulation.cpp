@@ -5,6 +5,7 @@
 
 #include "core/AppSettings.h"
 #include "game/FrameStep.h"
+#include "game/GhostRace.h"
 #include "game/Level.h"
 #include "game/World.h"
 #include "render/Camera.h"
@@ -40,6 +41,7 @@ void resetRecords() {
     gLevelCounters = LevelCounters{};
     gMouseLook = MouseLook{};
     gShaderSet = ShaderSet{};
+    gGhostRace = GhostRace{};
 }
 
 }  // namespace

@@ -1,15 +1,12 @@
 // The file is two text lines: "CliffHop best distance 1" (the format's version) and the distance
-// in plain decimal. A newer version is left alone until a new best replaces it. The temporary
-// file's name is random, so two copies of the game saving at once never write the same one.
+// in plain decimal. A newer version is left alone until a new best replaces it.
 #include "core/BestDistance.h"
 
+#include "core/KeptFile.h"
 #include "core/Platform.h"
 
 #include <iostream>
-#include <iterator>
-#include <random>
 #include <string>
-#include <system_error>
 
 BestDistance gBestDistance;
 
@@ -105,8 +102,7 @@ void BestDistance::setBeforeReplace(void (*hook)()) { beforeReplace_ = hook; }
 
 void BestDistance::load(std::ostream& console, const std::filesystem::path& folder) {
     console_ = &console;
-    folder_ = folder.empty() ? environmentPath("CLIFFHOP_DATA_DIR") : folder;
-    if (folder_.empty()) folder_ = userDataFolder();
+    folder_ = folder.empty() ? keptFilesFolder() : folder;
     file_ = folder_.empty() ? std::filesystem::path() : folder_ / kFileName;
     best_ = 0;
     warned_ = false;
@@ -118,38 +114,29 @@ void BestDistance::load(std::ostream& console, const std::filesystem::path& fold
     best_ = reading.best;
 }
 
-void BestDistance::record(int32_t distance) {
-    if (distance <= best_ || distance > kLargest) return;
+bool BestDistance::record(int32_t distance) {
+    if (distance <= best_ || distance > kLargest) return false;
     // Another copy of the game may have kept a higher best since this one read the file.
     if (!file_.empty()) {
         const Reading kept = readFile(file_);
         if (kept.best >= distance) {
             best_ = kept.best;
-            return;
+            return false;
         }
     }
     best_ = distance;
     if (!save(distance)) {
         announce(false, new Announcement{this, distance});
-        return;
+        return true;
     }
     persistUserData(announce, new Announcement{this, distance});
+    return true;
 }
 
 bool BestDistance::save(int32_t distance) {
     if (file_.empty()) return false;
-    std::error_code error;
-    std::filesystem::create_directories(folder_, error);
-    if (error) return false;
-    std::random_device seed;
-    const std::filesystem::path temporary =
-        folder_ / (std::string(kFileName) + "." + std::to_string(seed() % 1000000000u) + ".tmp");
     const std::string text = kHeader + std::to_string(kVersion) + "\n" + std::to_string(distance) + "\n";
-    bool saved = writeFileDurably(temporary, text);
-    if (saved && beforeReplace_) beforeReplace_();
-    saved = saved && replaceFile(temporary, file_);
-    if (!saved) std::filesystem::remove(temporary, error);
-    return saved;
+    return keepFile(folder_, kFileName, text, beforeReplace_);
 }
 
 void BestDistance::announce(bool stored, void* pending) {

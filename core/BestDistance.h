@@ -22,8 +22,8 @@ public:
 
     // A finished game's distance. When it beats the best, and the file's (which another copy of
     // the game may have raised), it is saved, and "new best distance: N" is printed once the save
-    // has reached the storage.
-    void record(int32_t distance);
+    // has reached the storage. True when the game set a new best, kept or not.
+    bool record(int32_t distance);
 
     // For tests: called after the temporary file is written and before it replaces the old one.
     void setBeforeReplace(void (*hook)());

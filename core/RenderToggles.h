@@ -12,6 +12,7 @@ struct RenderToggles {
     bool bloomEnabled = true;        // F7
     bool blendingEnabled = true;     // F9
     int postEffectMode = 2;          // F10: 0 none, 1 motion blur, 2 depth of field
+    bool ghostVisible = true;        // G
     float helpCooldown = 0.0f;       // every cooldown: processInput, in seconds
     float fpsCooldown = 0.0f;
     float wireframeCooldown = 0.0f;
@@ -24,6 +25,7 @@ struct RenderToggles {
     float freezeCooldown = 0.0f;
     float restartCooldown = 0.0f;
     float spawnCooldown = 0.0f;
+    float ghostCooldown = 0.0f;
 };
 
 extern RenderToggles gRenderToggles;  // only processInput writes it

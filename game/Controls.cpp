@@ -13,6 +13,7 @@
 namespace {
 
 // GLFW's key codes, kept here so the controls need no window library.
+constexpr int kKeyG = 71;
 constexpr int kKeyS = 83;
 constexpr int kKeyEscape = 256;
 constexpr int kKeyBackspace = 259;
@@ -96,6 +97,9 @@ void functionKeys(ControlsIO& io) {
         line(kStates[t.postEffectMode]);
         t.postEffectCooldown = KEY_COOLDOWN;
     }
+    if (ready(io, kKeyG, t.ghostCooldown)) {
+        flipSwitch(t.ghostVisible, "G key pressed.", "Ghost shown", "Ghost hidden", t.ghostCooldown);
+    }
 }
 
 }  // namespace
@@ -105,7 +109,8 @@ void processInput(ControlsIO& io) {
     const double dt = gFrameTimer.deltaTime;
     for (float* timer : {&t.helpCooldown, &t.fpsCooldown, &t.wireframeCooldown, &t.samplingCooldown,
                          &t.mipmapCooldown, &t.shadowMapCooldown, &t.bloomCooldown, &t.blendingCooldown,
-                         &t.postEffectCooldown, &t.freezeCooldown, &t.restartCooldown, &t.spawnCooldown}) {
+                         &t.postEffectCooldown, &t.freezeCooldown, &t.restartCooldown, &t.spawnCooldown,
+                         &t.ghostCooldown}) {
         countDown(*timer, dt);
     }
 

@@ -1,7 +1,9 @@
+// The ghost race takes each step after the objects', so it records where the player got to.
 // The distance recorded at game over is minus the player's z truncated towards zero; a z beyond
 // the integer range saturates, and one that is not a number records 0.
 #include "game/FrameStep.h"
 
+#include "game/GhostRace.h"
 #include "game/Level.h"
 #include "game/World.h"
 #include "render/DirectionalLight.h"
@@ -12,9 +14,11 @@
 #include <cmath>
 
 void updateScene(double deltaTime) {
-    for (GameObject* object : gWorld->objects_) object->update(deltaTime);
-    CelestialBody* sun = gSceneHandles.sunBody;
     Player* player = gSceneHandles.player;
+    const glm::vec3 before = player ? player->getPosition() : glm::vec3(0.0f);
+    for (GameObject* object : gWorld->objects_) object->update(deltaTime);
+    if (player) gGhostRace.advance(deltaTime, before, *player, gGameStatus.gameOver);
+    CelestialBody* sun = gSceneHandles.sunBody;
     if (!sun || !player) return;
     sun->update(deltaTime);
     DirectionalLight* light = sun->getLight();

@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-// Updates every object in list order, then the sun body; aims the sun light at the player and
+// Updates every object in list order, then the ghost race and the sun body; aims the sun light at the player and
 // keeps the sun body sunLead_ ahead of it.
 void updateScene(double deltaTime);
 

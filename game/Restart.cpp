@@ -1,8 +1,9 @@
-// Restart restores the start poses and the game state; the world, the switches, the rope and
-// the grip points stay as they are.
+// Restart restores the start poses, the game state and the ghost's start; the world, the
+// switches, the rope and the grip points stay as they are.
 #include "game/Restart.h"
 
 #include "core/GameStatus.h"
+#include "game/GhostRace.h"
 #include "game/Level.h"
 #include "render/Camera.h"
 #include "scene/CelestialBody.h"
@@ -19,4 +20,5 @@ void restartGame() {
     if (gSceneHandles.sunBody) gSceneHandles.sunBody->setMatricesKeepPosition(gStartPoses.sun, gStartPoses.sunInverse);
     if (player) player->resetMotionRequested_ = true;
     if (gSceneHandles.ship) gSceneHandles.ship->setMatricesKeepPosition(gStartPoses.ship, gStartPoses.shipInverse);
+    gGhostRace.restart();
 }

@@ -117,15 +117,15 @@ TEST_F(Hud, EverythingAtOnceInOrder) {
     gFrameTimer.fps = 59.94;
     gFrameTimer.deltaTime = 1.0 / 60.0;
     const auto drawn = overlay();
-    ASSERT_EQ(drawn.size(), 1u + 2u + 12u + 1u + 4u);
+    ASSERT_EQ(drawn.size(), 1u + 2u + 13u + 1u + 4u);
     struct Expected {
         std::string text;
         float x, y, scale;
         glm::vec3 color;
     };
-    // 800 x 600: frame stats at x = 800 - 300; help lines at x = 800 / 5 - 40 and y = (600 / 13) k;
+    // 800 x 600: frame stats at x = 800 - 300; help lines at x = 800 / 5 - 40 and y = (600 / 14) k;
     // the frozen notice at (800 / 3 + 40, 2 * 200 + 50); the game-over screen around (400, 300).
-    const float line = 600.0f / 13.0f;
+    const float line = 600.0f / 14.0f;
     const std::vector<Expected> expected = {
         {"distance travelled: 0", 500.0f, 20.0f, 0.5f, kText},
         {"FPS: 59", 500.0f, 80.0f, 0.5f, kText},
@@ -139,9 +139,10 @@ TEST_F(Hud, EverythingAtOnceInOrder) {
         {"F3: Show Wireframing", 120.0f, line * 7, 0.43f, kText},
         {"F2: Show FPS/Frametime", 120.0f, line * 8, 0.43f, kText},
         {"F1: Show help (you are already there)", 120.0f, line * 9, 0.43f, kText},
-        {"SHIFT: Pause game = freeze Player movement", 120.0f, line * 10, 0.43f, kText},
-        {"BACKSPACE: Restart game", 120.0f, line * 11, 0.43f, kText},
-        {std::string(36, ' ') + "HELP", 120.0f, line * 12, 0.43f, kText},
+        {"G: Show/Hide the ghost of your best run", 120.0f, line * 10, 0.43f, kText},
+        {"SHIFT: Pause game = freeze Player movement", 120.0f, line * 11, 0.43f, kText},
+        {"BACKSPACE: Restart game", 120.0f, line * 12, 0.43f, kText},
+        {std::string(36, ' ') + "HELP", 120.0f, line * 13, 0.43f, kText},
         {"Player movement is frozen", 800.0f / 3.0f + 40.0f, 450.0f, 0.5f, kText},
         {"GAME OVER", 250.0f, 300.0f, 1.0f, kText},
         {"achieved distance: 1234", 200.0f, 260.0f, 0.8f, kResult},
