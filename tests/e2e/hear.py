@@ -143,7 +143,7 @@ def main():
     last = max(ends, default=start)
     spans = [("from its start to the first grip", start, first),
              ("through the grips and releases", first, last),
-             ("after the grips, past its own length", last, len(out))]
+             ("after the grips to the end", last, len(out))]
     for what, lo, hi in spans:
         gains, nccs = [], []
         for b in range(lo, hi - BLOCK + 1, BLOCK):

@@ -63,8 +63,11 @@ for i in 1 2 3; do
     wait_for_heard $((last + RATE * 3 / 4))
 done
 
-# Past the music's own length by two seconds, to hear it start again.
-wait_for_heard $((RUNNING + MUSIC_FRAMES + 2 * RATE))
+# Past the music's own length by two seconds, to hear it start again, and two seconds past the
+# last release at least, to hear the music after the grips.
+end=$((RUNNING + MUSIC_FRAMES + 2 * RATE))
+[ $((last + 2 * RATE)) -gt "$end" ] && end=$((last + 2 * RATE))
+wait_for_heard "$end"
 UNTIL=$(heard)
 hold_until_exit Escape
 wait_exit 0
