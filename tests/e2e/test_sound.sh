@@ -50,8 +50,9 @@ for i in 1 2 3; do
     press_for_line BackSpace "BACKSPACE key pressed. GAME RESTARTING"
     first=$(heard)
     xdotool mousedown 1
-    wait_for_picture "gripped$i" "grip $i: the held handle is blue" held 30
+    next_frame
     last=$(heard)
+    wait_for_picture "gripped$i" "grip $i: the held handle is blue" held 30
     windows+=(--grip-at "$first:$last")
     # The grip sound (0.28 s) has ended before the release starts its own.
     wait_for_heard $((last + RATE / 2))
