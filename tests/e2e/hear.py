@@ -21,6 +21,7 @@ MATCH = 0.9               # least normalised correlation of a sound heard
 MUSIC_GAIN = (0.9, 1.1)   # the music plays at the engine's full volume
 EFFECT_RATIO = (0.45, 0.55)   # the grip and release sounds at half the music's volume
 MUSIC_FIRST = 1.0         # seconds from "game running" to the music's first sample, at most
+LOOP_SHIFT = 0.15         # seconds a loop may start off the music's own length (decoder padding)
 
 
 def read_wave(path):
@@ -95,15 +96,17 @@ def main():
           "the music starts within a second of 'game running'",
           f"correlation {ncc:.3f} >= {MATCH}, {late:+.3f} s after the line <= {MUSIC_FIRST} s")
 
-    # Each loop starts again near the end of the last one (the game's decoder may add a few
-    # milliseconds of its own); the model track is the music from each start found.
+    # Each loop starts again near the end of the last one: Linux's decoder (mpg123) drops the MP3's
+    # encoder delay and padding as lame's does (+0.000 s seen), the Windows build's (dr_mp3) keeps
+    # them (+0.073 s under Wine). The model track is the music from each start found.
     starts = [start]
     while starts[-1] + len(music) + RATE <= len(out):
         expected = starts[-1] + len(music)
         s, ncc = search(out, head, expected - RATE // 2, expected + RATE // 2)
-        check(ncc >= MATCH and abs(s - expected) <= RATE // 10,
+        check(ncc >= MATCH and abs(s - expected) <= LOOP_SHIFT * RATE,
               f"the music starts again after its own length (loop {len(starts)})",
-              f"correlation {ncc:.3f} >= {MATCH}, {(s - expected) / RATE:+.3f} s from its length, within 0.1 s")
+              f"correlation {ncc:.3f} >= {MATCH}, {(s - expected) / RATE:+.3f} s from its length, "
+              f"within {LOOP_SHIFT} s")
         starts.append(s)
     if len(starts) < 2:
         check(False, "the recording reaches past the music's own length", f"{len(out) / RATE:.1f} s heard")
