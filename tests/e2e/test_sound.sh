@@ -6,6 +6,7 @@
 # the file reaching a length, never a guessed time.
 here=$(dirname "$0")
 source "$here/lib.sh"
+# The Windows build's SDL has the disk driver too, and under Wine it writes to the same Unix path.
 export SDL_AUDIODRIVER=disk
 export SDL_DISKAUDIOFILE=$WORK/heard.raw
 RATE=44100
