@@ -10,7 +10,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libgl1-mesa-dri libglx-mesa0
   xvfb xauth xdotool x11-utils imagemagick
-  fonts-roboto-unhinted sox lame
+  fonts-roboto-unhinted sox lame python3-numpy
   dpkg-dev file fakeroot lintian desktop-file-utils appstream
   python3
 )
