@@ -54,10 +54,12 @@ TEST_F(Controls, FunctionKeysFromTheStartState) {
         {297, ""},  // F8 has no function
         {298, "F9 key pressed.\nBlending disabled\n"},
         {299, "F10 key pressed.\nMotion Blur: off, Depth of Field: off\n"},
+        {71, "G key pressed.\nGhost hidden\n"},
     };
     for (const Case& c : cases) EXPECT_EQ(hold({c.key}, 1.0 / 60.0), c.lines) << c.key;
     EXPECT_EQ(gRenderToggles.mipmapMode, 0);
     EXPECT_EQ(gRenderToggles.postEffectMode, 0);
+    EXPECT_FALSE(gRenderToggles.ghostVisible);
     EXPECT_EQ(io.polygonModes, std::vector<bool>{true});
     EXPECT_EQ(io.samplingApplied, 1);
     EXPECT_EQ(io.mipmapApplied, 1);

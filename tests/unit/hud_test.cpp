@@ -5,6 +5,7 @@
 
 #include "app/Hud.h"
 #include "core/BestDistance.h"
+#include "game/GhostRace.h"
 #include "scene/Player.h"
 #include "support/TestProcess.h"
 
@@ -69,6 +70,7 @@ protected:
     }
     void TearDown() override {
         gBestDistance = BestDistance();
+        gGhostRace = GhostRace();
         if (!folder.empty()) std::filesystem::remove_all(folder);
         LevelTest::TearDown();
     }
@@ -82,6 +84,14 @@ protected:
         ASSERT_EQ(gBestDistance.best(), best);
     }
     std::filesystem::path folder;
+
+    // A ghost that stands at z for its whole run, which reached distance.
+    void raceGhostAt(float z, int distance) {
+        GhostPath path;
+        path.start(glm::vec3(0.0f, 0.0f, z));
+        path.distance = distance;
+        gGhostRace.setGhost(path);
+    }
 
     std::vector<Drawn> overlay() {
         RecordingSink sink;
@@ -183,6 +193,55 @@ TEST_F(Hud, BestLineWhilePlayingAndOnTheGameOverScreen) {
     for (const Drawn& d : drawn) EXPECT_NE(d.text, "best: 4321");
 }
 
+// The lead over the ghost under the best line (in its place without one), the ghost's distance
+// under the best on the game-over screen; none of it while the ghost is hidden.
+TEST_F(Hud, TheRaceAgainstTheGhost) {
+    struct Case {
+        const char* name;
+        int best;
+        float playerZ, ghostZ;
+        bool shown;
+        std::vector<std::pair<std::string, float>> corner;  // the top left lines and their heights
+    };
+    const Case cases[] = {
+        {"ahead, under the best", 4321, -300.0f, -180.0f, true, {{"best: 4321", 560.0f}, {"ghost: +120", 530.0f}}},
+        {"behind, without a best", 0, -100.0f, -180.5f, true, {{"ghost: -80", 560.0f}}},
+        {"level", 0, -20.9f, -20.2f, true, {{"ghost: 0", 560.0f}}},
+        {"hidden", 4321, -300.0f, -180.0f, false, {{"best: 4321", 560.0f}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        gBestDistance = BestDistance();
+        if (c.best > 0) keepBest(c.best);
+        raceGhostAt(c.ghostZ, 5538);
+        gRenderToggles.ghostVisible = c.shown;
+        placePlayerZ(c.playerZ);
+        gGameStatus.gameOver = false;
+        gGameStatus.showDistance = true;
+        auto drawn = overlay();
+        ASSERT_EQ(drawn.size(), 1u + c.corner.size());
+        for (size_t i = 0; i < c.corner.size(); ++i) {
+            EXPECT_EQ(drawn[i + 1].text, c.corner[i].first);
+            EXPECT_EQ(drawn[i + 1].x, 20.0f);
+            EXPECT_EQ(drawn[i + 1].y, c.corner[i].second);
+            EXPECT_EQ(drawn[i + 1].scale, 0.5f);
+        }
+        gGameStatus.gameOver = true;
+        gGameStatus.achievedDistance = 300;
+        drawn = overlay();
+        ASSERT_FALSE(drawn.empty());
+        if (c.shown) {
+            EXPECT_EQ(drawn.back().text, "ghost distance: 5538");
+            EXPECT_EQ(drawn.back().y, 140.0f);
+            EXPECT_EQ(drawn.back().color, kResult);
+            EXPECT_EQ(drawn[drawn.size() - 2].text, "best distance: " + std::to_string(std::max(c.best, 300)));
+        } else {
+            EXPECT_EQ(drawn.back().text, "best distance: " + std::to_string(std::max(c.best, 300)));
+        }
+        for (const Drawn& d : drawn) EXPECT_NE(d.text.rfind("ghost: ", 0), 0u) << d.text;
+    }
+}
+
 TEST_F(Hud, NoBestNoLine) {
     const auto drawn = overlay();
     ASSERT_EQ(drawn.size(), 1u);
@@ -190,11 +249,12 @@ TEST_F(Hud, NoBestNoLine) {
 }
 
 // Every other line of play at once (distance, frame rate and time, help page, frozen notice),
-// from a 1 x 1 window to beyond the largest a GL renders: the best line shares no pixel of the
-// window with any of them, and it shows at the sizes people play at.
+// from a 1 x 1 window to beyond the largest a GL renders: the best and ghost lines share no pixel
+// of the window with any other line, and they show at the sizes people play at.
 TEST_F(Hud, BestLineOverlapsNoOtherLineAtAnyWindowSize) {
     ASSERT_FALSE(fontMetrics().empty()) << "the game's font could not be read";
     keepBest(BestDistance::kLargest);
+    raceGhostAt(0.0f, 1);
     gRenderToggles.fpsVisible = true;
     gRenderToggles.helpVisible = true;
     gGameStatus.frozen = true;
@@ -211,20 +271,20 @@ TEST_F(Hud, BestLineOverlapsNoOtherLineAtAnyWindowSize) {
             gAppSettings.windowWidth = width;
             gAppSettings.windowHeight = height;
             const auto drawn = overlay();
-            const auto best = std::find_if(drawn.begin(), drawn.end(),
-                                           [](const Drawn& d) { return d.text.rfind("best: ", 0) == 0; });
-            if (best == drawn.end()) continue;
-            ++shown;
-            const TextBox mine = textBox(fontMetrics(), best->text, best->x, best->y, best->scale);
-            for (const Drawn& other : drawn) {
-                if (&other == &*best) continue;
-                const TextBox theirs = textBox(fontMetrics(), other.text, other.x, other.y, other.scale);
-                const float left = std::max({mine.left, theirs.left, 0.0f});
-                const float right = std::min({mine.right, theirs.right, static_cast<float>(width)});
-                const float bottom = std::max({mine.bottom, theirs.bottom, 0.0f});
-                const float top = std::min({mine.top, theirs.top, static_cast<float>(height)});
-                ASSERT_FALSE(left < right && bottom < top)
-                    << width << " x " << height << ": the best line meets '" << other.text << "'";
+            for (const Drawn& corner : drawn) {
+                if (corner.text.rfind("best: ", 0) != 0 && corner.text.rfind("ghost: ", 0) != 0) continue;
+                shown += corner.text.rfind("best: ", 0) == 0;
+                const TextBox mine = textBox(fontMetrics(), corner.text, corner.x, corner.y, corner.scale);
+                for (const Drawn& other : drawn) {
+                    if (&other == &corner) continue;
+                    const TextBox theirs = textBox(fontMetrics(), other.text, other.x, other.y, other.scale);
+                    const float left = std::max({mine.left, theirs.left, 0.0f});
+                    const float right = std::min({mine.right, theirs.right, static_cast<float>(width)});
+                    const float bottom = std::max({mine.bottom, theirs.bottom, 0.0f});
+                    const float top = std::min({mine.top, theirs.top, static_cast<float>(height)});
+                    ASSERT_FALSE(left < right && bottom < top)
+                        << width << " x " << height << ": '" << corner.text << "' meets '" << other.text << "'";
+                }
             }
         }
     }
@@ -232,8 +292,16 @@ TEST_F(Hud, BestLineOverlapsNoOtherLineAtAnyWindowSize) {
     for (const auto& [width, height] : {std::pair{800, 600}, {640, 480}, {1024, 768}, {1920, 1080}}) {
         gAppSettings.windowWidth = width;
         gAppSettings.windowHeight = height;
+        gRenderToggles.helpVisible = true;
         const auto drawn = overlay();
-        EXPECT_EQ(drawn.back().text, "best: 1000000") << width << " x " << height;
+        const auto shows = [&drawn](const std::string& start) {
+            return std::any_of(drawn.begin(), drawn.end(), [&start](const Drawn& d) { return d.text.rfind(start, 0) == 0; });
+        };
+        EXPECT_TRUE(shows("best: 1000000")) << width << " x " << height;
+        // The long lead of this test meets the help page's title at some of them.
+        gRenderToggles.helpVisible = false;
+        const auto withoutHelp = overlay();
+        EXPECT_EQ(withoutHelp.back().text.rfind("ghost: ", 0), 0u) << width << " x " << height;
     }
 }
 
