@@ -1,6 +1,7 @@
-# Plays the real game through its window: the start-up lines, a fall to game over and a restart,
-# a grip on the first right handle, every switch key's lines, spawn and freeze. Screenshots are
-# checked by colour (tolerances below) and kept under $CLIFFHOP_E2E_PICTURES for a person to see.
+# Plays the real game through its window: the start-up lines (the par ghost's among them), a fall
+# to game over and a restart, a grip on the first right handle, every switch key's lines, spawn
+# and freeze. Screenshots are checked by colour (tolerances below) and kept under
+# $CLIFFHOP_E2E_PICTURES for a person to see.
 here=$(dirname "$0")
 source "$here/lib.sh"
 start_display
@@ -20,7 +21,9 @@ focus_window
     for k in $(seq 2 14); do printf 'canyon%d created.\n' "$k"; done
     printf 'sphere created.\ngreenCube created.\nship created.\nsun created.\n'
     for k in $(seq 1 41); do printf 'grip created.\n'; done
-    printf 'crosshair created.\ngame running\n'
+    # With no ghost of the player's own, the game races its par run.
+    printf 'crosshair created.\nghost: par run, %s units\ngame running\n' \
+        "$(sed -n 's/^distance //p' "$here/../../cliffhop/ghost/par-run.txt")"
 } >"$WORK/expected-start"
 grep -vE '^successfully loaded image: ' "$WORK/out" | head -n "$(wc -l <"$WORK/expected-start")" >"$WORK/start"
 diff "$WORK/expected-start" "$WORK/start" >/dev/null || { diff "$WORK/expected-start" "$WORK/start" | head; fail "start-up lines"; }
