@@ -295,8 +295,9 @@ TEST_F(GhostFrameTest, TheGhostIsAbsentFromTheShadowMap) {
 }
 
 // A ghost nearer the camera than its fade starts draws nothing, so it never covers the view: the
-// frame on the window is the one with the ghost hidden, to the last bit. The control a little
-// further on is drawn (faint), so the scene would show a ghost there.
+// frame on the window is the one with the ghost hidden, to the last bit. From inside the body only
+// its culled far side faces the camera, so the cases a little ahead are the ones that show a
+// missing fade. The control further on is drawn (faint), so the scene would show a ghost there.
 TEST_F(GhostFrameTest, AGhostAtTheCameraDrawsNothing) {
     gRenderToggles.ghostVisible = false;
     drawFrame();
