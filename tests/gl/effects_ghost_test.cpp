@@ -114,6 +114,7 @@ protected:
                                       {&gShaderSet.depthOfFieldCombine, "depthOfFieldCombine"}}));
         gShaderSet.sceneObject = gShaderSet.phongShadowBloom;
         createEffects();
+        multisampling_ = glIsEnabled(GL_MULTISAMPLE) == GL_TRUE;
         setGlDefaults();  // blending on with the game's blend function, as every frame starts
 
         gWorld = &world_;
@@ -167,7 +168,7 @@ protected:
         }
         glBlendFunc(GL_ONE, GL_ZERO);
         glDisable(GL_BLEND);
-        glDisable(GL_MULTISAMPLE);
+        if (!multisampling_) glDisable(GL_MULTISAMPLE);
         EffectsTest::TearDown();
     }
 
@@ -201,6 +202,7 @@ protected:
     World* savedWorld_ = nullptr;
     SceneHandles savedHandles_;
     GameStatus savedStatus_;
+    bool multisampling_ = false;
 };
 
 // The scene as drawn (the HDR target, linear) three times: the ghost hidden, shown, and drawn
