@@ -80,7 +80,11 @@ void drawGhost() {
     glUseProgram(program);
     glUniform1i(glGetUniformLocation(program, "ghostRope"), 0);
     glUniform1f(glGetUniformLocation(program, "ghostOpacity"), opacity);
+    // Only the near side: with the far side drawn too, two layers would blend in the mesh's order,
+    // which shows as a seam across the body.
+    glEnable(GL_CULL_FACE);
     model->draw(ghostProgram, false, modelMatrix, inverseModel);
+    glDisable(GL_CULL_FACE);
     if (ghost.gripping) drawRope(ghost.position, ghost.anchor, opacity);
     glDepthMask(GL_TRUE);
     if (!blending) glDisable(GL_BLEND);

@@ -4,6 +4,7 @@
 # first sees the level) and at 800 x 600 at a moment of play (the autopilot's fifth swing);
 # instruction counts per frame (callgrind; they do not depend on the machine's load); the CPU cost
 # of one game update. Times are medians over the runs with the lowest and highest run beside them.
+# The moment of play also times the default path with the par run's ghost in view.
 # Usage: tools/benchmark.sh [runs]   (default 3)
 # Builds frame_bench and update_bench (Release) into $CLIFFHOP_BUILD_DIR (default build/); runs
 # under xvfb-run when there is no display; CLIFFHOP_BENCH_CALLGRIND=0 skips the instruction counts.
@@ -67,8 +68,8 @@ for size in "800 600" "1280 720"; do
         [ "$tag" = 800x600 ] && passes=--passes
         with_display "$build/tools/frame_bench" $size $frames $warmup $rounds --tsv $passes > "$work/$tag-$run.txt"
         if [ "$tag" = 800x600 ]; then
-            with_display "$build/tools/frame_bench" $size $frames $warmup $rounds --tsv --view play \
-                --only default,bloom,motion-blur,bloom-off,shadow-map,wireframe > "$work/play-$run.txt"
+            with_display "$build/tools/frame_bench" $size $frames $warmup $rounds --tsv --view play --ghost \
+                --only default,default-ghost,bloom,motion-blur,bloom-off,shadow-map,wireframe > "$work/play-$run.txt"
             awk -F'\t' '$1 == "path"' "$work/play-$run.txt" >> "$work/800x600-play.tsv"
         fi
         awk -F'\t' '$1 == "stage" || $1 == "path" || $1 == "pass" || $1 == "info"' "$work/$tag-$run.txt" >> "$work/$tag.tsv"
@@ -104,10 +105,11 @@ for tag in 800x600 1280x720 800x600-play; do
     paste "$work/median.tsv" "$work/p90.tsv" "$work/cpu.tsv" |
         awk -F'\t' '{ printf "| %s | %.1f | %.1f-%.1f | %.1f | %.1f | %.1f |\n", $1, $2, $3, $4, $6, $10, 1000 / $2 }'
     awk -F'\t' '$1 ~ /^default/ { d = $2 } $1 ~ /naive blur/ { n = $2 } $1 ~ /one read/ { f = $2 } $1 ~ /bilinear/ { r = $2 }
-        $1 ~ /^bloom off/ { b = $2 } $1 ~ /^reference: lit/ { l = $2 }
+        $1 ~ /^bloom off/ { b = $2 } $1 ~ /^reference: lit/ { l = $2 } $1 ~ /^ghost in view/ { g = $2 }
         END {
             if (n > 0) printf "\ndefault / naive-blur reference: %.0f%%; one-read floor / naive: %.0f%%; bilinear-read blur / naive: %.0f%%\n", 100 * d / n, 100 * f / n, 100 * r / n;
             if (l > 0) printf "bloom off / plain lit reference: %.0f%%\n", 100 * b / l;
+            if (g > 0) printf "ghost in view / default: %.1f%%\n", 100 * g / d;
         }' "$work/median.tsv"
 done
 

@@ -9,14 +9,18 @@
 // cheapest blur of the same shape (one unfiltered read per pass, the floor), and the lit scene
 // without shadows straight into the 4x multisampled window.
 // Usage: frame_bench [width height [frames [warmup [rounds]]]] [--tsv] [--passes] [--shots DIR]
-//        [--callgrind] [--only SLUG[,SLUG...]] [--view start|play] [--pictures DIR]
+//        [--callgrind] [--only SLUG[,SLUG...]] [--view start|play] [--pictures DIR] [--ghost]
 // Run from the folder holding cliffhop/. --tsv adds tab-separated lines for tools/benchmark.sh;
 // --callgrind (under valgrind --tool=callgrind) dumps the instruction count of each path's frames,
 // named by the path, which does not depend on the machine's load. --only keeps the paths whose
-// short names are listed (default, bloom, motion-blur, bloom-off, shadow-map, wireframe,
-// reference-plain-lit, reference-bilinear-blur, reference-naive-blur, reference-one-read).
+// short names are listed (default, default-ghost with --ghost, bloom, motion-blur, bloom-off,
+// shadow-map, wireframe, reference-plain-lit, reference-bilinear-blur, reference-naive-blur,
+// reference-one-read).
 // --view play measures a moment of play instead of the start; --pictures saves the README's
-// pictures (tools/make-pictures.sh) instead of timing.
+// pictures (tools/make-pictures.sh) instead of timing. --ghost adds the default path with the par
+// run's ghost in view (default-ghost), at the first game time from the view's own on where it is
+// in the middle of the window at full strength; every other path races no ghost. Without --ghost
+// the par run is not read, so the run makes the GL calls of a game without a ghost.
 #include "app/Audio.h"
 #include "app/Game.h"
 #include "app/Hud.h"
@@ -24,6 +28,7 @@
 #include "autopilot/Autopilot.h"
 #include "autopilot/Simulation.h"
 #include "core/AppSettings.h"
+#include "core/GhostFile.h"
 #include "core/Platform.h"
 #include "effects/Bloom.h"
 #include "effects/DepthOfField.h"
@@ -31,6 +36,7 @@
 #include "effects/ShadowMap.h"
 #include "game/Controls.h"
 #include "game/FrameStep.h"
+#include "game/GhostRace.h"
 #include "game/Level.h"
 #include "game/World.h"
 #include "render/Camera.h"
@@ -116,6 +122,7 @@ struct Options {
     std::string only;  // comma-separated path slugs; empty: every path
     std::string view = "start";  // start or play
     std::string pictures;        // folder for the README's pictures; no timing when set
+    bool ghost = false;
 };
 
 Options parseOptions(int argc, char** argv) {
@@ -126,6 +133,8 @@ Options parseOptions(int argc, char** argv) {
             o.tsv = true;
         } else if (std::strcmp(argv[i], "--passes") == 0) {
             o.passes = true;
+        } else if (std::strcmp(argv[i], "--ghost") == 0) {
+            o.ghost = true;
         } else if (std::strcmp(argv[i], "--callgrind") == 0) {
             o.callgrind = true;
         } else if (std::strcmp(argv[i], "--only") == 0 && i + 1 < argc) {
@@ -291,7 +300,52 @@ struct RenderPath {
     const char* slug;
     std::function<void(RenderToggles&)> set;
     std::function<void()> frame;  // null: the game's own renderFrame
+    bool ghost = false;           // races the ghost in view; every other path races none
 };
+
+// The par run's ghost and the game time at which it stands in view; empty without --ghost.
+struct GhostInView {
+    GhostPath path;
+    double time = 0.0;
+};
+
+GhostInView ghostInView;
+
+// The path's switches, and its ghost at its game time. The race's clock moves only with a player
+// who may move, so the frozen player is let move for that one step; at game over nothing is
+// recorded.
+void enterPath(const RenderPath& path) {
+    gRenderToggles = RenderToggles{};
+    path.set(gRenderToggles);
+    glPolygonMode(GL_FRONT_AND_BACK, gRenderToggles.wireframe ? GL_LINE : GL_FILL);
+    if (ghostInView.path.empty()) return;
+    gGhostRace.setGhost(path.ghost ? ghostInView.path : GhostPath());
+    if (!path.ghost) return;
+    Player& player = *gSceneHandles.player;
+    const bool moving = player.movementEnabled_;
+    player.movementEnabled_ = true;
+    gGhostRace.advance(ghostInView.time, player.getPosition(), player, true);
+    player.movementEnabled_ = moving;
+}
+
+// The first game time from the race's own clock on at which the ghost stands in the middle half
+// of the window, far enough from the camera to be at full strength; negative when there is none.
+double timeGhostInView(const GhostPath& ghost) {
+    const Camera& camera = *gWorld->camera_;
+    const float fullStrength = ghostOpacity(1000.0f);
+    for (double t = gGhostRace.gameTime(); t <= ghost.duration(); t += GhostPath::kInterval) {
+        const glm::vec3 at = ghost.at(t).position;
+        float x = 0.0f;
+        float y = 0.0f;
+        if (ghostOpacity(vectorLength(at - camera.position)) < fullStrength || !projectToWindow(camera, at, x, y)) {
+            continue;
+        }
+        if (std::fabs(x / camera.screenWidth - 0.5f) < 0.25f && std::fabs(y / camera.screenHeight - 0.5f) < 0.25f) {
+            return t;
+        }
+    }
+    return -1.0;
+}
 
 bool savePicture(const std::string& path, int width, int height) {
     std::vector<unsigned char> pixels(static_cast<size_t>(width) * height * 3);
@@ -439,9 +493,7 @@ bool enterPlayView() {
 bool savePictures(const std::vector<RenderPath>& paths, const std::string& folder, int width, int height) {
     Player& player = *gSceneHandles.player;
     for (const RenderPath& path : paths) {
-        gRenderToggles = RenderToggles{};
-        path.set(gRenderToggles);
-        glPolygonMode(GL_FRONT_AND_BACK, gRenderToggles.wireframe ? GL_LINE : GL_FILL);
+        enterPath(path);
         const bool moving = gRenderToggles.postEffectMode == 1 && !gRenderToggles.wireframe;
         player.movementEnabled_ = moving;
         for (int i = 0; i < 5; ++i) {
@@ -582,9 +634,27 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "unknown view %s (start or play)\n", options.view.c_str());
         return 1;
     }
+    if (options.ghost) {
+        std::string problem;
+        if (!readGhostFile(GhostFile::kParRun, ghostInView.path, problem) || ghostInView.path.empty()) {
+            std::fprintf(stderr, "the par run does not read: %s\n", problem.c_str());
+            return 1;
+        }
+        ghostInView.time = timeGhostInView(ghostInView.path);
+        if (ghostInView.time < 0.0) {
+            std::fprintf(stderr, "the par run's ghost is never in view from here\n");
+            return 1;
+        }
+    }
     gSceneHandles.player->movementEnabled_ = false;
     std::printf("view: %s\n", options.view.c_str());
     if (options.tsv) std::printf("info\tview\t%s\n", options.view.c_str());
+    if (options.ghost) {
+        const GhostSample ghost = ghostInView.path.at(ghostInView.time);
+        std::printf("ghost: the par run at %.2f s of game time (the view's own %.2f s), %.0f units from the camera%s\n",
+                    ghostInView.time, gGhostRace.gameTime(), vectorLength(ghost.position - gWorld->camera_->position),
+                    ghost.gripping ? ", gripping" : "");
+    }
     std::unique_ptr<Shader> naiveBlur = buildQuadProgram("naiveBlur", kNaiveBlurFragment);
     std::unique_ptr<Shader> bilinearBlur = buildQuadProgram("bilinearBlur", kBilinearBlurFragment);
     std::unique_ptr<Shader> oneRead = buildQuadProgram("oneReadBlur", kOneReadFragment);
@@ -596,6 +666,8 @@ int main(int argc, char** argv) {
     glSamplerParameteri(nearest, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     std::vector<RenderPath> paths = {
         {"default: shadow + bloom + depth of field", "default", [](RenderToggles&) {}, nullptr},
+        {"ghost in view: the default path with the par run's ghost", "default-ghost", [](RenderToggles&) {}, nullptr,
+         true},
         {"bloom, no post effect", "bloom", [](RenderToggles& r) { r.postEffectMode = 0; }, nullptr},
         {"bloom + motion blur", "motion-blur", [](RenderToggles& r) { r.postEffectMode = 1; }, nullptr},
         {"bloom off (shadow + lit scene)", "bloom-off", [](RenderToggles& r) { r.bloomEnabled = false; }, nullptr},
@@ -603,6 +675,7 @@ int main(int argc, char** argv) {
         {"wireframe (F3)", "wireframe", [](RenderToggles& r) { r.wireframe = true; }, nullptr},
         {"reference: lit, no shadow pass, 4x MSAA", "reference-plain-lit", [](RenderToggles&) {}, plainLitFrame},
     };
+    if (!options.ghost) paths.erase(paths.begin() + 1);
     if (naiveBlur && bilinearBlur && oneRead) {
         const ReferenceBlur naive{naiveBlur->program, true, 0};
         const ReferenceBlur bilinear{bilinearBlur->program, true, 0};
@@ -646,9 +719,7 @@ int main(int argc, char** argv) {
     }
     if (options.callgrind) {
         for (const RenderPath& path : paths) {
-            gRenderToggles = RenderToggles{};
-            path.set(gRenderToggles);
-            glPolygonMode(GL_FRONT_AND_BACK, gRenderToggles.wireframe ? GL_LINE : GL_FILL);
+            enterPath(path);
             for (int i = 0; i < options.warmup; ++i) {
                 frame(path);
                 finishFrame();
@@ -670,9 +741,7 @@ int main(int argc, char** argv) {
     for (int round = 0; round < options.rounds; ++round) {
         for (size_t p = 0; p < paths.size(); ++p) {
             const RenderPath& path = paths[p];
-            gRenderToggles = RenderToggles{};
-            path.set(gRenderToggles);
-            glPolygonMode(GL_FRONT_AND_BACK, gRenderToggles.wireframe ? GL_LINE : GL_FILL);
+            enterPath(path);
             const int warmup = round == 0 ? options.warmup : std::min(options.warmup, 2);
             std::vector<double> roundTimes;
             for (int i = 0; i < warmup + options.frames; ++i) {
