@@ -1,7 +1,8 @@
 // The ghost borrows the player's model and moves it by the offset from the player's own place, so
-// it is the same sphere. It blends whatever the blending switch says (it would otherwise cover the
-// view where it fades near the camera) and writes no depth, so the scene behind it stays as it was
-// for the post effects.
+// it is the same sphere. It blends even with the blending switch off (it would otherwise cover the
+// view where it fades near the camera), shows only the near side of its body (the far side would
+// glow through it), and writes no depth, so the scene behind it stays as it was for the post
+// effects.
 #include "app/GhostView.h"
 
 #include "core/RenderToggles.h"
