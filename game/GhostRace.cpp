@@ -11,7 +11,7 @@ GhostRace gGhostRace;
 
 namespace {
 
-const float kOpacity = 0.45f;
+const float kOpacity = 0.5f;
 const float kFadeStart = 4.0f;  // nearer than this the ghost is not drawn
 const float kFadeEnd = 30.0f;   // and from here on at full strength
 
