@@ -128,6 +128,7 @@ TEST_F(BestDistanceTest, FileAndFolderStates) {
         case Setup::FileIsAFolder:
             fs::create_directories(folder / "best-distance.txt");
             break;
+#ifndef _WIN32
         case Setup::FileIsANamedPipe:
             fs::create_directory(folder);
             ASSERT_EQ(mkfifo((folder / "best-distance.txt").c_str(), 0600), 0);
@@ -136,6 +137,11 @@ TEST_F(BestDistanceTest, FileAndFolderStates) {
             fs::create_directory(folder);
             fs::create_symlink("/dev/zero", folder / "best-distance.txt");
             break;
+#else
+        case Setup::FileIsANamedPipe:
+        case Setup::FileIsADevice:
+            break;
+#endif
         case Setup::FolderUnderAFile:
             writeFile(root / "plain-file", "x");
             folder = root / "plain-file" / "data";
