@@ -10,10 +10,12 @@
 import os
 import time
 
+import audiotap
 import webpage
 
 SHOTS = os.environ.get("CLIFFHOP_WEB_SHOTS")
 TURN = (75, 67)  # the first right handle, from the start view, in pixels of mouse movement
+LEAST_GRIP_MATCH = 0.3
 
 
 class PhoneTest(webpage.PageTest):
@@ -27,6 +29,8 @@ class PhoneTest(webpage.PageTest):
     def setUp(self):
         super().setUp()
         self.touch = webpage.Touch(self.page)
+        self.sound = audiotap.Tap(self.page)
+        self.sound.install()
 
     def shot(self, name):
         if SHOTS:
@@ -90,6 +94,30 @@ class PhoneTest(webpage.PageTest):
         seconds = time.monotonic() - self.page.opened
         print("%s: game running %.1f s after the page opened" % (self.orientation, seconds))
         self.assertFalse(self.page.js("return document.pointerLockElement !== null;"), "a tap took the mouse pointer")
+        audiotap.assert_heard(self, self.sound, "after a tap")
+
+    def assert_console_folded(self):
+        """The console starts folded, so the game and its controls fill the screen (the page does
+        not scroll), and a control shows to open it."""
+        side, scroll, height, control = self.page.js(
+            "return [getComputedStyle(document.getElementById('side')).display,"
+            " document.documentElement.scrollHeight, window.innerHeight,"
+            " document.getElementById('console-toggle').getBoundingClientRect().height];")
+        self.assertEqual(side, "none", "the console is not folded on a touch screen")
+        self.assertLessEqual(scroll, height, "the page scrolls: the game and its controls do not fill the screen")
+        self.assertGreater(control, 0, "no control opens the folded console")
+
+    def assert_grip_heard(self, pressed):
+        """The grip sound shows in the page's output after the grip was pressed (at frame pressed of
+        the page's audio clock) and until a second after the handle showed held, and not in as
+        long a stretch before, where only the music plays."""
+        end = self.sound.now() + int(self.sound.state()[1])
+        after = audiotap.find_sound(self.sound, "gripHit.wav", pressed, end)
+        before = audiotap.find_sound(self.sound, "gripHit.wav", 2 * pressed - end, pressed)
+        print("grip sound after the grip: correlation %.2f at %.2f s, gain %.2f (the game's 0.5);"
+              " before it: %.2f" % (after + before[:1]))
+        self.assertGreater(after[0], LEAST_GRIP_MATCH, "the grip sound is not heard at a grip")
+        self.assertGreater(after[0], 2 * before[0], "the grip sound does not stand out of the music")
 
     def press(self, control_id, line):
         """Taps an on-screen control and waits for its line (once more than before)."""
@@ -144,12 +172,17 @@ class Portrait(PhoneTest):
         page = self.page
         left, top, width, height = self.assert_fits()
         self.assertGreater(width, 0.95 * 390 - 12, "the canvas does not take the screen's width")
+        self.assert_console_folded()
         self.shot("before")
         self.start_by_tap()
         self.assert_fits()
 
         self.press("freeze", "Player movement frozen")
         self.press("restart", "BACKSPACE key pressed. GAME RESTARTING")
+        # The console control opens the console below the game.
+        self.touch.tap(*page.centre("console-toggle"))
+        self.wait_until(lambda: page.js("return document.getElementById('console').getBoundingClientRect().height;") >= 320,
+                        "the console control does not open the console")
         # Neither a drag nor a pinch over the game moves or zooms the page (it could scroll: the
         # console lies below the game).
         self.assertGreater(page.js("return document.documentElement.scrollHeight;"), 844)
@@ -160,9 +193,11 @@ class Portrait(PhoneTest):
         # Held, the grip grips the lit handle (blue); let go, it releases it.
         self.press("restart", "BACKSPACE key pressed. GAME RESTARTING")
         grip = page.centre("grip")
+        pressed = self.sound.now()
         self.touch.press(1, *grip)
         picture = self.wait_for_picture("the held handle is blue", held)
         print("grip held: " + figures(picture))
+        self.assert_grip_heard(pressed)
         self.shot("play")
         self.touch.release(1)
         self.wait_for_picture("the handle is let go", released)
@@ -215,6 +250,7 @@ class Landscape(PhoneTest):
         page = self.page
         left, top, width, height = self.assert_fits()
         self.assertGreater(height, 390 - 2 * 6 - 1, "the canvas does not take the screen's height")
+        self.assert_console_folded()
         self.shot("before")
         self.start_by_tap()
 
