@@ -1,9 +1,10 @@
 # The game on a phone: headless chromium emulating a 390 x 844 touch screen, in portrait and in
 # landscape, driven by real touch events. The canvas and the on-screen controls fit the screen
-# without scrolling; a tap starts the game; a drag turns the camera by the mouse's 0.25 degrees a
+# without scrolling, the console folded until its control opens it; a tap starts the game and its
+# sound (heard through audiotap.py); a drag turns the camera by the mouse's 0.25 degrees a
 # pixel whatever size the canvas is shown at (the native tests' mouse move of 75 x 67 pixels
 # brings the first right handle into the aim box), with invert-Y honoured; the grip control
-# grips while held, a tap shorter than a frame still grips (the game's latch), and a finger aims
+# grips while held, with the grip sound in the page's output, a tap shorter than a frame still grips (the game's latch), and a finger aims
 # while another holds the grip; a drag or a pinch over the game neither scrolls nor zooms the page;
 # after a game over the restart control is highlighted and restarts. Screenshots of the whole
 # screen are kept in $CLIFFHOP_WEB_SHOTS when it is set.
