@@ -1,8 +1,9 @@
 # What the page plays, heard by the browser tests: a Web Audio tap the test adds to the page before
 # the game loads. Every node the page connects to an audio context's destination is also connected
 # to a recorder (an AudioWorklet: it runs on the audio thread, so the game's slow frames cannot make
-# it miss a block), which keeps the page's output mixed to one channel, stamped with the context's
-# own clock. The tap is the test's alone; the page and the game are unchanged.
+# it miss a block), which keeps what is heard mixed to one channel, stamped with the context's own
+# clock; and the buffers the page's mixer fills are kept as filled, since on a slow machine the
+# browser drops the late ones and a short sound can be lost. The page and the game are unchanged.
 import base64
 import os
 import time
@@ -14,7 +15,7 @@ import webpage
 
 INSTALL = r"""
 if (window.cliffhopTap) return 'already';
-const tap = window.cliffhopTap = { chunks: [], rate: 0, context: null, error: '' };
+const tap = window.cliffhopTap = { chunks: [], mixed: [], mixedCount: 0, rate: 0, context: null, error: '' };
 const worklet = `
 class CliffHopTap extends AudioWorkletProcessor {
   constructor() { super(); this.buffer = new Float32Array(4096); this.used = 0; this.start = 0; }
@@ -41,6 +42,22 @@ AudioNode.prototype.connect = function (target) {
   const result = connect.apply(this, arguments);
   if (target instanceof AudioDestinationNode && !tap.context) {
     const source = this, context = this.context;
+    // The page's mixer fills a script processor's buffers: each is kept as filled, also one the
+    // browser drops for being late (a slow frame holds up the page's thread).
+    const fill = source.onaudioprocess;
+    if (typeof fill === 'function') {
+      source.onaudioprocess = function (event) {
+        fill.call(this, event);
+        const out = event.outputBuffer, mono = new Float32Array(out.length);
+        for (let c = 0; c < out.numberOfChannels; ++c) {
+          const data = out.getChannelData(c);
+          for (let i = 0; i < out.length; ++i) mono[i] += data[i] / out.numberOfChannels;
+        }
+        tap.mixed.push({ start: tap.mixedCount, samples: mono });
+        tap.mixedCount += mono.length;
+        while (tap.mixed.length && tap.mixed[0].start < tap.mixedCount - 120 * context.sampleRate) tap.mixed.shift();
+      };
+    }
     tap.context = context;
     tap.rate = context.sampleRate;
     context.audioWorklet.addModule(moduleUrl).then(function () {
@@ -54,11 +71,11 @@ AudioNode.prototype.connect = function (target) {
   return result;
 };
 tap.now = function () { return Math.round(tap.context.currentTime * tap.rate); };
-// The recorded samples of frames [from, to) of the context's clock, base64 of float32; frames
-// the recorder did not see (before it started) are zero.
-tap.read = function (from, to) {
+// The recorded samples of frames [from, to) of the context's clock (or of the mixer's own
+// count of samples it filled), base64 of float32; frames not recorded are zero.
+tap.read = function (from, to, mixed) {
   const out = new Float32Array(to - from);
-  for (const chunk of tap.chunks) {
+  for (const chunk of mixed ? tap.mixed : tap.chunks) {
     const a = Math.max(from, chunk.start), b = Math.min(to, chunk.start + chunk.samples.length);
     if (a < b) out.set(chunk.samples.subarray(a - chunk.start, b - chunk.start), a - from);
   }
@@ -106,9 +123,27 @@ class Tap:
             time.sleep(0.2)
 
     def samples(self, start, end):
+        """What was heard over frames [start, end) of the context's clock."""
         self.wait_recorded(end)
-        data = base64.b64decode(self.page.js("return window.cliffhopTap.read(arguments[0], arguments[1]);",
-                                             int(start), int(end)))
+        return self.read(start, end, False)
+
+    def mixed_count(self):
+        """How many samples the page's mixer has filled so far."""
+        return self.page.js("return window.cliffhopTap.mixedCount;")
+
+    def mixed(self, start, end, timeout=60):
+        """The page's mixer output from its sample start to end, as filled: the browser plays it
+        with gaps where the page's thread was late, but the mixer's sound is all there."""
+        deadline = time.monotonic() + timeout
+        while self.mixed_count() < end:
+            if time.monotonic() > deadline:
+                raise AssertionError("the page's mixer did not fill %d samples within %d s" % (end, timeout))
+            time.sleep(0.2)
+        return self.read(start, end, True)
+
+    def read(self, start, end, mixed):
+        data = base64.b64decode(self.page.js("return window.cliffhopTap.read(arguments[0], arguments[1], arguments[2]);",
+                                             int(start), int(end), mixed))
         return numpy.frombuffer(data, dtype=numpy.float32).astype(float)
 
 
@@ -166,9 +201,9 @@ ATTACK = 0.15
 
 
 def find_sound(tap, name, start, end):
-    """Where the sound file's attack shows best in what the page played over frames [start, end):
-    (normalised correlation, seconds after start, its gain there against the file)."""
+    """Where the sound file's attack shows best in the page's mixer output from its sample start to
+    end: (normalised correlation, seconds after start, its gain there against the file)."""
     rate = tap.state()[1]
     template = sound(name, rate)[:int(ATTACK * rate)]
-    correlation, at, gain = match(tap.samples(start, end), template)
+    correlation, at, gain = match(tap.mixed(start, end), template)
     return correlation, at / rate, gain

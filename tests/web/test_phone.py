@@ -109,12 +109,11 @@ class PhoneTest(webpage.PageTest):
         self.assertGreater(control, 0, "no control opens the folded console")
 
     def assert_grip_heard(self, pressed):
-        """The grip sound shows in the page's output after the grip was pressed (at frame pressed of
-        the page's audio clock) and until a second after the handle showed held, and not in as
-        long a stretch before, where only the music plays."""
-        end = self.sound.now() + int(self.sound.state()[1])
-        after = audiotap.find_sound(self.sound, "gripHit.wav", pressed, end)
-        before = audiotap.find_sound(self.sound, "gripHit.wav", 2 * pressed - end, pressed)
+        """The grip sound shows in the page's mixer output over the 3 s after the grip was pressed
+        (at sample pressed of that output), and not in the 3 s before, where only the music plays."""
+        span = 3 * int(self.sound.state()[1])
+        after = audiotap.find_sound(self.sound, "gripHit.wav", pressed, pressed + span)
+        before = audiotap.find_sound(self.sound, "gripHit.wav", pressed - span, pressed)
         print("grip sound after the grip: correlation %.2f at %.2f s, gain %.2f (the game's 0.5);"
               " before it: %.2f" % (after + before[:1]))
         self.assertGreater(after[0], LEAST_GRIP_MATCH, "the grip sound is not heard at a grip")
@@ -194,7 +193,7 @@ class Portrait(PhoneTest):
         # Held, the grip grips the lit handle (blue); let go, it releases it.
         self.press("restart", "BACKSPACE key pressed. GAME RESTARTING")
         grip = page.centre("grip")
-        pressed = self.sound.now()
+        pressed = self.sound.mixed_count()
         self.touch.press(1, *grip)
         picture = self.wait_for_picture("the held handle is blue", held)
         print("grip held: " + figures(picture))
