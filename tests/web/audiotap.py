@@ -147,8 +147,8 @@ class Tap:
         return numpy.frombuffer(data, dtype=numpy.float32).astype(float)
 
 
-# The least the page's output reaches over 3 s once the game runs: the music alone measured peak
-# 0.76 and RMS 0.26 in chromium; a page that plays nothing gives 0.
+# The least root mean square of what is heard over 3 s once the game runs: measured 0.27 to 0.30
+# (peak 0.79 to 0.85) in chromium and WebKit; 0.0 with the music not started.
 LEAST_RMS = 0.03
 
 

@@ -16,6 +16,9 @@ import webpage
 
 SHOTS = os.environ.get("CLIFFHOP_WEB_SHOTS")
 TURN = (75, 67)  # the first right handle, from the start view, in pixels of mouse movement
+# The grip sound's attack against the page's mixer output (normalised correlation): measured 0.42
+# (at a gain of 0.55, the game's being 0.5) after a grip; 0.14 over the music alone before it, and
+# 0.09 after a grip with the grip sound not played.
 LEAST_GRIP_MATCH = 0.3
 
 
