@@ -55,14 +55,18 @@ AudioNode.prototype.connect = function (target) {
         }
         tap.mixed.push({ start: tap.mixedCount, samples: mono });
         tap.mixedCount += mono.length;
-        while (tap.mixed.length && tap.mixed[0].start < tap.mixedCount - 120 * context.sampleRate) tap.mixed.shift();
+        // Two minutes are kept, of each recording.
+        while (tap.mixed[0].start < tap.mixedCount - 120 * context.sampleRate) tap.mixed.shift();
       };
     }
     tap.context = context;
     tap.rate = context.sampleRate;
     context.audioWorklet.addModule(moduleUrl).then(function () {
       const node = new AudioWorkletNode(context, 'cliffhop-tap', { numberOfInputs: 1, numberOfOutputs: 1 });
-      node.port.onmessage = function (event) { tap.chunks.push(event.data); };
+      node.port.onmessage = function (event) {
+        tap.chunks.push(event.data);
+        while (tap.chunks[0].start < event.data.start - 120 * context.sampleRate) tap.chunks.shift();
+      };
       connect.call(source, node);
       // A node is run only while it leads to the destination; the recorder's output is silence.
       connect.call(node, target);

@@ -16,10 +16,12 @@ import webpage
 
 SHOTS = os.environ.get("CLIFFHOP_WEB_SHOTS")
 TURN = (75, 67)  # the first right handle, from the start view, in pixels of mouse movement
-# The grip sound's attack against the page's mixer output (normalised correlation): measured 0.42
-# (at a gain of 0.55, the game's being 0.5) after a grip; 0.14 over the music alone before it, and
-# 0.09 after a grip with the grip sound not played.
-LEAST_GRIP_MATCH = 0.3
+# The grip sound's attack against the page's mixer output (normalised correlation; the music under
+# it lowers the figure by how loud it is there): measured 0.30 and 0.42 after a grip, at gains of
+# 0.50 and 0.55 against the file (the game plays it at 0.5); 0.07 and 0.14 over the music alone
+# before it, and 0.09 at a gain of 0.09 after a grip with the grip sound not played.
+LEAST_GRIP_MATCH = 0.2
+GRIP_GAIN = (0.35, 0.7)
 
 
 class PhoneTest(webpage.PageTest):
@@ -120,6 +122,7 @@ class PhoneTest(webpage.PageTest):
         print("grip sound after the grip: correlation %.2f at %.2f s, gain %.2f (the game's 0.5);"
               " before it: %.2f" % (after + before[:1]))
         self.assertGreater(after[0], LEAST_GRIP_MATCH, "the grip sound is not heard at a grip")
+        self.assertTrue(GRIP_GAIN[0] < after[2] < GRIP_GAIN[1], "the grip sound is not at the game's volume")
         self.assertGreater(after[0], 2 * before[0], "the grip sound does not stand out of the music")
 
     def press(self, control_id, line):
