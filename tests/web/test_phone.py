@@ -17,9 +17,9 @@ import webpage
 SHOTS = os.environ.get("CLIFFHOP_WEB_SHOTS")
 TURN = (75, 67)  # the first right handle, from the start view, in pixels of mouse movement
 # The grip sound's attack against the page's mixer output (normalised correlation; the music under
-# it lowers the figure by how loud it is there): measured 0.30 and 0.42 after a grip, at gains of
-# 0.50 and 0.55 against the file (the game plays it at 0.5); 0.07 and 0.14 over the music alone
-# before it, and 0.09 at a gain of 0.09 after a grip with the grip sound not played.
+# it lowers the figure by how loud it is there): measured 0.30 to 0.42 after a grip, at gains of
+# 0.49 to 0.55 against the file (the game plays it at 0.5); 0.07 to 0.14 over the music alone
+# before it, and 0.08 and 0.09 at a gain of 0.09 after a grip with the grip sound not played.
 LEAST_GRIP_MATCH = 0.2
 GRIP_GAIN = (0.35, 0.7)
 
