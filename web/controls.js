@@ -139,6 +139,7 @@ window.cliffhopControls = (function () {
 
   function markTouch() {
     document.body.classList.add("touch");
+    window.cliffhopLayout();  // the touch screen's controls change the controls' height
     const play = document.getElementById("play");
     if (play.textContent === "Click to play") play.textContent = "Tap to play";
     const status = document.getElementById("status");

@@ -2,7 +2,9 @@
 // below it or beside it, whichever leaves the larger picture, so a phone plays without scrolling
 // in either orientation. Only the displayed size changes: the game renders at the size its
 // arguments ask for. Outside fullscreen the canvas is never shown above that size (a crisp 1:1 on
-// a desktop); in fullscreen it fills the screen. Also the fullscreen control.
+// a desktop); in fullscreen it fills the screen. Also the fullscreen and console controls (the
+// console starts folded on a touch screen, the page's style); controls.js lays out anew once it
+// knows the screen is a touch screen.
 "use strict";
 (function () {
   const canvas = document.getElementById("canvas");
@@ -11,6 +13,7 @@
   const pad = document.getElementById("pad");
   const heading = document.querySelector("h1");
   const fullscreenButton = document.getElementById("fullscreen");
+  const consoleButton = document.getElementById("console-toggle");
   const gap = 8;
   const besideWidth = 220;  // the controls' column beside the canvas (#pad in the page's style)
 
@@ -57,6 +60,12 @@
   // The game sets the canvas's size from its arguments when it opens its window.
   new MutationObserver(layout).observe(canvas, { attributes: true, attributeFilter: ["width", "height"] });
   layout();
+  window.cliffhopLayout = layout;
+
+  consoleButton.addEventListener("click", function () {
+    const open = document.body.classList.toggle("console-open");
+    consoleButton.setAttribute("aria-expanded", open ? "true" : "false");
+  });
 
   const canFullscreen = document.fullscreenEnabled || document.webkitFullscreenEnabled;
   if (!canFullscreen) {

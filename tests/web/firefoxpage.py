@@ -19,30 +19,6 @@ XDOTOOL_KEYS = {"F1": "F1", "F2": "F2", "F3": "F3", "F5": "F5", "F6": "F6", "F7"
 WINDOW = (1400, 1000)
 
 
-class XDisplay:
-    """An Xvfb display of its own; env() is the environment of programs that use it."""
-
-    def __init__(self):
-        read, write = os.pipe()
-        self.process = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-screen", "0", "1600x1200x24",
-                                         "-nolisten", "tcp"], pass_fds=(write,),
-                                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        os.close(write)
-        with os.fdopen(read) as pipe:
-            number = pipe.readline().strip()
-        if not number:
-            self.process.kill()
-            raise RuntimeError("Xvfb did not start")
-        self.name = ":" + number
-
-    def env(self):
-        return dict(os.environ, DISPLAY=self.name)
-
-    def close(self):
-        self.process.terminate()
-        self.process.wait(30)
-
-
 def bridge_missing():
     """Why Firefox cannot be driven here, or "" (firefox-esr and the node modules are present)."""
     if not os.access(os.environ.get("CLIFFHOP_FIREFOX", "/usr/bin/firefox-esr"), os.X_OK):
@@ -144,7 +120,7 @@ class FirefoxPageTest(webpage.PageTest):
             self.fail("no page in %s (tools/web/build.sh)" % self.folder)
         self.server = webpage.Server(self.folder)
         self.addCleanup(self.server.close)
-        self.display = XDisplay()
+        self.display = webpage.XDisplay()
         self.addCleanup(self.display.close)
         self.page = FirefoxPage(self.server.url + self.query(), self.display, self.prefs)
         self.addCleanup(self.page.close)

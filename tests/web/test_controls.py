@@ -1,8 +1,8 @@
 # The on-screen controls with a mouse, in a desktop window: the canvas is shown at its own 800 x
-# 600 and no grip control covers it (the mouse's button grips); with the mouse freed by ESC, a click
-# on each control gives its key's lines, and the controls and the keys share one state (the F2
-# control shows the frame rate, the F2 key hides it again; the freeze control shows the frozen
-# state the SHIFT key set).
+# 600 and no grip control covers it (the mouse's button grips), the console is open with no control
+# to fold it; with the mouse freed by ESC, a click on each control gives its key's lines, and the
+# controls and the keys share one state (the F2 control shows the frame rate, the F2 key hides it
+# again; the freeze control shows the frozen state the SHIFT key set).
 import time
 
 from selenium.webdriver.common.action_chains import ActionChains
@@ -19,6 +19,11 @@ class DesktopControls(webpage.PageTest):
         self.assertEqual(page.rect("canvas")[2:], [800, 600], "the canvas is not shown at its own size")
         self.assertEqual(page.js("return getComputedStyle(document.getElementById('grip')).display;"), "none",
                          "a grip control covers the canvas on a desktop")
+        # The console is open on a desktop, and no control folds it.
+        height, toggle = page.js("return [document.getElementById('console').getBoundingClientRect().height,"
+                                 " getComputedStyle(document.getElementById('console-toggle')).display];")
+        self.assertGreaterEqual(height, 320, "the console is not open on a desktop")
+        self.assertEqual(toggle, "none", "a desktop has a control that folds the console")
         page.start()
         page.tap("ESC")
         deadline = time.monotonic() + 20

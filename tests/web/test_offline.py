@@ -89,13 +89,18 @@ class Offline(webpage.PageTest):
             time.sleep(0.5)
 
     def offline(self, cut):
+        self.page.driver.execute_cdp_cmd("Network.enable", {})
         self.page.driver.execute_cdp_cmd("Network.emulateNetworkConditions", {
             "offline": cut, "latency": 0, "downloadThroughput": -1, "uploadThroughput": -1})
 
-    def test_offline_start_and_new_build(self):
+    def check_installable(self):
+        errors = self.page.driver.execute_cdp_cmd("Page.getInstallabilityErrors", {})["installabilityErrors"]
+        self.assertEqual(errors, [], "the page is not installable")
+
+    def offline_start(self):
+        """The first visit fills this build's cache; offline, a reload starts the game from it.
+        Returns the files kept and the cache's name."""
         page = self.page
-        driver = page.driver
-        driver.execute_cdp_cmd("Network.enable", {})
         files = stamps(self.folder)
         on_disk = sorted(os.path.relpath(os.path.join(d, f), self.folder) for d, _, fs in os.walk(self.folder)
                          for f in fs if f != "sw.js")
@@ -105,8 +110,7 @@ class Offline(webpage.PageTest):
         first = cache_name(files)
         kept = sorted(os.path.basename(name) for name in files)
         self.caches({first: kept}, "after the first visit")
-        errors = driver.execute_cdp_cmd("Page.getInstallabilityErrors", {})["installabilityErrors"]
-        self.assertEqual(errors, [], "the page is not installable")
+        self.check_installable()
 
         self.offline(True)
         page.load()
@@ -115,6 +119,12 @@ class Offline(webpage.PageTest):
         print("game running %.1f s after the page opened offline" % page.start())
         page.tap("END")
         page.wait_for("game terminated.")
+        return kept, first
+
+    def test_offline_start_and_new_build(self):
+        page = self.page
+        driver = page.driver
+        kept, first = self.offline_start()
 
         # A new build: the first stays in use until its page is closed, then gives way.
         self.offline(False)
@@ -137,7 +147,6 @@ class Offline(webpage.PageTest):
             page.load(self.server.url)
             if list(driver.execute_async_script(CACHES)) == [second]:
                 break
-        driver.execute_cdp_cmd("Network.enable", {})
         self.caches({second: kept}, "after a new build")
         self.offline(True)
         page.load()

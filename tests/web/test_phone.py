@@ -1,19 +1,27 @@
 # The game on a phone: headless chromium emulating a 390 x 844 touch screen, in portrait and in
 # landscape, driven by real touch events. The canvas and the on-screen controls fit the screen
-# without scrolling; a tap starts the game; a drag turns the camera by the mouse's 0.25 degrees a
+# without scrolling, the console folded until its control opens it; a tap starts the game and its
+# sound (heard through audiotap.py); a drag turns the camera by the mouse's 0.25 degrees a
 # pixel whatever size the canvas is shown at (the native tests' mouse move of 75 x 67 pixels
 # brings the first right handle into the aim box), with invert-Y honoured; the grip control
-# grips while held, a tap shorter than a frame still grips (the game's latch), and a finger aims
+# grips while held, with the grip sound in the page's output, a tap shorter than a frame still grips (the game's latch), and a finger aims
 # while another holds the grip; a drag or a pinch over the game neither scrolls nor zooms the page;
 # after a game over the restart control is highlighted and restarts. Screenshots of the whole
 # screen are kept in $CLIFFHOP_WEB_SHOTS when it is set.
 import os
 import time
 
+import audiotap
 import webpage
 
 SHOTS = os.environ.get("CLIFFHOP_WEB_SHOTS")
 TURN = (75, 67)  # the first right handle, from the start view, in pixels of mouse movement
+# The grip sound's attack against the page's mixer output (normalised correlation; the music under
+# it lowers the figure by how loud it is there): measured 0.30 to 0.42 after a grip, at gains of
+# 0.49 to 0.55 against the file (the game plays it at 0.5); 0.07 to 0.14 over the music alone
+# before it, and 0.08 and 0.09 at a gain of 0.09 after a grip with the grip sound not played.
+LEAST_GRIP_MATCH = 0.2
+GRIP_GAIN = (0.35, 0.7)
 
 
 class PhoneTest(webpage.PageTest):
@@ -27,6 +35,8 @@ class PhoneTest(webpage.PageTest):
     def setUp(self):
         super().setUp()
         self.touch = webpage.Touch(self.page)
+        self.sound = audiotap.Tap(self.page)
+        self.sound.install()
 
     def shot(self, name):
         if SHOTS:
@@ -90,6 +100,30 @@ class PhoneTest(webpage.PageTest):
         seconds = time.monotonic() - self.page.opened
         print("%s: game running %.1f s after the page opened" % (self.orientation, seconds))
         self.assertFalse(self.page.js("return document.pointerLockElement !== null;"), "a tap took the mouse pointer")
+        audiotap.assert_heard(self, self.sound, "after a tap")
+
+    def assert_console_folded(self):
+        """The console starts folded, so the game and its controls fill the screen (the page does
+        not scroll), and a control shows to open it."""
+        side, scroll, height, control = self.page.js(
+            "return [getComputedStyle(document.getElementById('side')).display,"
+            " document.documentElement.scrollHeight, window.innerHeight,"
+            " document.getElementById('console-toggle').getBoundingClientRect().height];")
+        self.assertEqual(side, "none", "the console is not folded on a touch screen")
+        self.assertLessEqual(scroll, height, "the page scrolls: the game and its controls do not fill the screen")
+        self.assertGreater(control, 0, "no control opens the folded console")
+
+    def assert_grip_heard(self, pressed):
+        """The grip sound shows in the page's mixer output over the 3 s after the grip was pressed
+        (at sample pressed of that output), and not in the 3 s before, where only the music plays."""
+        span = 3 * int(self.sound.state()[1])
+        after = audiotap.find_sound(self.sound, "gripHit.wav", pressed, pressed + span)
+        before = audiotap.find_sound(self.sound, "gripHit.wav", pressed - span, pressed)
+        print("grip sound after the grip: correlation %.2f at %.2f s, gain %.2f (the game's 0.5);"
+              " before it: %.2f" % (after + before[:1]))
+        self.assertGreater(after[0], LEAST_GRIP_MATCH, "the grip sound is not heard at a grip")
+        self.assertTrue(GRIP_GAIN[0] < after[2] < GRIP_GAIN[1], "the grip sound is not at the game's volume")
+        self.assertGreater(after[0], 2 * before[0], "the grip sound does not stand out of the music")
 
     def press(self, control_id, line):
         """Taps an on-screen control and waits for its line (once more than before)."""
@@ -144,12 +178,17 @@ class Portrait(PhoneTest):
         page = self.page
         left, top, width, height = self.assert_fits()
         self.assertGreater(width, 0.95 * 390 - 12, "the canvas does not take the screen's width")
+        self.assert_console_folded()
         self.shot("before")
         self.start_by_tap()
         self.assert_fits()
 
         self.press("freeze", "Player movement frozen")
         self.press("restart", "BACKSPACE key pressed. GAME RESTARTING")
+        # The console control opens the console below the game.
+        self.touch.tap(*page.centre("console-toggle"))
+        self.wait_until(lambda: page.js("return document.getElementById('console').getBoundingClientRect().height;") >= 320,
+                        "the console control does not open the console")
         # Neither a drag nor a pinch over the game moves or zooms the page (it could scroll: the
         # console lies below the game).
         self.assertGreater(page.js("return document.documentElement.scrollHeight;"), 844)
@@ -160,9 +199,11 @@ class Portrait(PhoneTest):
         # Held, the grip grips the lit handle (blue); let go, it releases it.
         self.press("restart", "BACKSPACE key pressed. GAME RESTARTING")
         grip = page.centre("grip")
+        pressed = self.sound.mixed_count()
         self.touch.press(1, *grip)
         picture = self.wait_for_picture("the held handle is blue", held)
         print("grip held: " + figures(picture))
+        self.assert_grip_heard(pressed)
         self.shot("play")
         self.touch.release(1)
         self.wait_for_picture("the handle is let go", released)
@@ -215,6 +256,7 @@ class Landscape(PhoneTest):
         page = self.page
         left, top, width, height = self.assert_fits()
         self.assertGreater(height, 390 - 2 * 6 - 1, "the canvas does not take the screen's height")
+        self.assert_console_folded()
         self.shot("before")
         self.start_by_tap()
 

@@ -1,11 +1,12 @@
 # A whole game session in headless chromium: the start lines (equal to the Linux build's with the
-# same five arguments, given through the address), the sound running after the click, the canyon
-# on the canvas, the switch keys by
-# short taps (F2, F5 without a reload, the F10 walk, F7 and F6 changing the picture), the mouse
-# taken by a click and freed by the browser's ESC without ending the game, and END with the
-# teardown lines and the page's "ended" message.
+# same five arguments, given through the address), the sound running after the click and heard
+# (the page's output not silent, audiotap.py), the canyon on the canvas, the switch keys by short
+# taps (F2, F5 without a reload, the F10 walk, F7 and F6 changing the picture), the mouse taken by
+# a click and freed by the browser's ESC without ending the game, and END with the teardown lines
+# and the page's "ended" message.
 import time
 
+import audiotap
 import webpage
 
 ARGS = ["800", "600", "0", "60", "1"]
@@ -17,6 +18,8 @@ class PlaySession(webpage.PageTest):
 
     def test_session(self):
         page = self.page
+        tap = audiotap.Tap(page)
+        tap.install()
         seconds = page.start()
         print("game running %.1f s after the page opened" % seconds)
         lines = page.lines()
@@ -31,6 +34,7 @@ class PlaySession(webpage.PageTest):
         self.wait_until(lambda: page.js("return !!(Module.SDL2 && Module.SDL2.audioContext && "
                                         "Module.SDL2.audioContext.state === 'running');"),
                         "the sound's audio context does not run after the click")
+        audiotap.assert_heard(self, tap, "after the click")
 
         page.wait_frames(3)
         size = page.js("return [arguments[0].width, arguments[0].height];", page.canvas())

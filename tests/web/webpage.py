@@ -46,6 +46,30 @@ class Server:
         self.process.stdout.close()
 
 
+class XDisplay:
+    """An Xvfb display of its own; env() is the environment of programs that use it."""
+
+    def __init__(self):
+        read, write = os.pipe()
+        self.process = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-screen", "0", "1600x1200x24",
+                                         "-nolisten", "tcp"], pass_fds=(write,),
+                                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(write)
+        with os.fdopen(read) as pipe:
+            number = pipe.readline().strip()
+        if not number:
+            self.process.kill()
+            raise RuntimeError("Xvfb did not start")
+        self.name = ":" + number
+
+    def env(self):
+        return dict(os.environ, DISPLAY=self.name)
+
+    def close(self):
+        self.process.terminate()
+        self.process.wait(30)
+
+
 # The flags that give chromium each software WebGL2, and a word its renderer's name holds.
 WEBGL = {
     "swiftshader": (("--enable-unsafe-swiftshader",), "SwiftShader"),

@@ -23,9 +23,10 @@ export NODE_PATH=/usr/share/nodejs
 install_packages() {
   # The compiler, then what the browser tests use: chromium, its driver, Mesa's EGL and llvmpipe
   # (chromium's faster software WebGL), firefox-esr (driven from node, tools/web/test.sh),
-  # pictures, the Linux game.
+  # WebKitGTK's driver (with its MiniBrowser, the engine of Safari), pictures, the Linux game.
   local packages=(emscripten dpkg-dev cmake make python3 chromium chromium-driver python3-selenium
-    libegl-mesa0 libgl1-mesa-dri firefox-esr python3-pil python3-numpy xvfb xauth xdotool imagemagick)
+    libegl-mesa0 libgl1-mesa-dri firefox-esr webkit2gtk-driver python3-pil python3-numpy xvfb xauth
+    xdotool imagemagick)
   local missing=() p
   for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds the web game (tools/web/build.sh) and runs the browser tests through CTest: headless
-# chromium with software WebGL2, and Debian's firefox-esr on Xvfb driven by puppeteer-core (the
-# version pinned in tests/web/package-lock.json, installed with npm ci, no browser downloaded),
-# load dist/cliffhop-web/ from a local server. The Linux build's game and frame benchmark, where
+# chromium with software WebGL2, Debian's firefox-esr on Xvfb driven by puppeteer-core (the
+# version pinned in tests/web/package-lock.json, installed with npm ci, no browser downloaded) and
+# WebKitGTK's MiniBrowser on Xvfb (webkit2gtk-driver, from tools/web/deps.sh --packages) load
+# dist/cliffhop-web/ from a local server. The Linux build's game and frame benchmark, where
 # build/ has them, give the start lines and the frames the page is compared with; without them
 # those comparisons are reported as skipped.
 set -euo pipefail
