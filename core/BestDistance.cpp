@@ -23,17 +23,6 @@ struct Reading {
     std::string problem;  // why the file was ignored; empty when it was read, or absent
 };
 
-// One line without its end (a "\r" before it too, for a file saved by a Windows editor); false
-// when the text has no end of line at pos.
-bool takeLine(const std::string& text, size_t& pos, std::string& line) {
-    const size_t end = text.find('\n', pos);
-    if (end == std::string::npos) return false;
-    line = text.substr(pos, end - pos);
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    pos = end + 1;
-    return true;
-}
-
 bool allDigits(const std::string& text) {
     if (text.empty()) return false;
     for (const char c : text) {

@@ -3,6 +3,8 @@
 // small and the text the same on every machine that computed the same run.
 #include "core/GhostPath.h"
 
+#include "core/KeptFile.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
@@ -17,15 +19,6 @@ const size_t kMostSamples = static_cast<size_t>(GhostPath::kLongest / GhostPath:
 
 glm::vec3 mix(const glm::vec3& a, const glm::vec3& b, double t) {
     return a + (b - a) * static_cast<float>(t);
-}
-
-bool takeLine(const std::string& text, size_t& pos, std::string& line) {
-    const size_t end = text.find('\n', pos);
-    if (end == std::string::npos) return false;
-    line = text.substr(pos, end - pos);
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    pos = end + 1;
-    return true;
 }
 
 bool allDigits(const std::string& text) {

@@ -11,6 +11,15 @@ std::filesystem::path keptFilesFolder() {
     return named.empty() ? userDataFolder() : named;
 }
 
+bool takeLine(const std::string& text, size_t& pos, std::string& line) {
+    const size_t end = text.find('\n', pos);
+    if (end == std::string::npos) return false;
+    line = text.substr(pos, end - pos);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    pos = end + 1;
+    return true;
+}
+
 bool keepFile(const std::filesystem::path& folder, const std::string& name, const std::string& bytes,
               void (*beforeReplace)()) {
     if (folder.empty()) return false;

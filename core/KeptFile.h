@@ -11,6 +11,10 @@
 // temporary folder), else the platform's user data folder; empty when there is none.
 std::filesystem::path keptFilesFolder();
 
+// One line of a kept file's text from pos on, without its end (a "\r" before it too, for a file
+// saved by a Windows editor); false when the text has no end of line after pos.
+bool takeLine(const std::string& text, size_t& pos, std::string& line);
+
 // Creates the folder when needed; false, with nothing left behind, when the file was not replaced.
 // beforeReplace (tests only) runs between the write and the rename.
 bool keepFile(const std::filesystem::path& folder, const std::string& name, const std::string& bytes,

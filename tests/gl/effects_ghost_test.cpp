@@ -104,15 +104,7 @@ protected:
 
         // The game's programs, which take the camera and the light above as the game's do.
         fillEffectSlotsWithPlaceholders();
-        ASSERT_TRUE(useGamePrograms({{&gShaderSet.simpleDepthMap, "simpleDepthMap"},
-                                      {&gShaderSet.phongShadowBloom, "phongShadowBloom"},
-                                      {&gShaderSet.gaussBlurBloom, "gaussBlur"},
-                                      {&gShaderSet.gaussBlurDepthOfField, "gaussBlur"},
-                                      {&gShaderSet.bloomCombine, "bloomCombine"},
-                                      {&gShaderSet.motionBlur, "motionBlur"},
-                                      {&gShaderSet.depthOfField, "depthOfField"},
-                                      {&gShaderSet.depthOfFieldCombine, "depthOfFieldCombine"}}));
-        gShaderSet.sceneObject = gShaderSet.phongShadowBloom;
+        ASSERT_TRUE(useGameEffectPrograms());
         createEffects();
         multisampling_ = glIsEnabled(GL_MULTISAMPLE) == GL_TRUE;
         setGlDefaults();  // blending on with the game's blend function, as every frame starts
@@ -156,15 +148,7 @@ protected:
         gCamera = savedCamera_;
         gSunLight = savedLight_;
         if (gEffects.shadowMap) {
-            ScreenQuad motionQuad = gEffects.motionBlur->quad_;  // freed with the object, its GL objects are not
-            DepthOfField* dof = gEffects.depthOfField;
-            testing::internal::CaptureStdout();
-            releaseEffects();
-            testing::internal::GetCapturedStdout();
-            motionQuad.release();
-            releaseDepthOfField(*dof);
-            delete dof;
-            gEffects = Effects{};
+            releaseAllEffects();
         }
         glBlendFunc(GL_ONE, GL_ZERO);
         glDisable(GL_BLEND);

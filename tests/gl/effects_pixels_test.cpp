@@ -144,15 +144,7 @@ protected:
     void SetUp() override {
         EffectsTest::SetUp();
         fillEffectSlotsWithPlaceholders();
-        ASSERT_TRUE(useGamePrograms({{&gShaderSet.simpleDepthMap, "simpleDepthMap"},
-                                      {&gShaderSet.phongShadowBloom, "phongShadowBloom"},
-                                      {&gShaderSet.gaussBlurBloom, "gaussBlur"},
-                                      {&gShaderSet.gaussBlurDepthOfField, "gaussBlur"},
-                                      {&gShaderSet.bloomCombine, "bloomCombine"},
-                                      {&gShaderSet.motionBlur, "motionBlur"},
-                                      {&gShaderSet.depthOfField, "depthOfField"},
-                                      {&gShaderSet.depthOfFieldCombine, "depthOfFieldCombine"}}));
-        gShaderSet.sceneObject = gShaderSet.phongShadowBloom;
+        ASSERT_TRUE(useGameEffectPrograms());
         gShaderSet.simpleDepthMap->light = &light_;
         gShaderSet.phongShadowBloom->light = &light_;
         bloom_ = std::make_unique<Bloom>();

@@ -146,15 +146,7 @@ protected:
         world_.objects_.clear();
         block_.reset();
         sun_.reset();
-        ScreenQuad motionQuad = gEffects.motionBlur->quad_;  // freed with the object, its GL objects are not
-        DepthOfField* dof = gEffects.depthOfField;
-        testing::internal::CaptureStdout();
-        releaseEffects();
-        testing::internal::GetCapturedStdout();
-        motionQuad.release();
-        releaseDepthOfField(*dof);
-        delete dof;
-        gEffects = Effects{};
+        releaseAllEffects();
         draws.clear();
         EffectsTest::TearDown();
     }

@@ -11,6 +11,9 @@
 #include "core/AppSettings.h"
 #include "core/Platform.h"
 #include "effects/DepthOfField.h"
+#include "effects/Effects.h"
+#include "effects/MotionBlur.h"
+#include "effects/ScreenQuad.h"
 #include "game/Controls.h"
 #include "render/Shader.h"
 #include "render/ShaderSet.h"
@@ -118,6 +121,33 @@ bool EffectsTest::useGamePrograms(std::initializer_list<std::pair<Shader**, cons
         if (*slot == nullptr) return false;
     }
     return true;
+}
+
+bool EffectsTest::useGameEffectPrograms() {
+    if (!useGamePrograms({{&gShaderSet.simpleDepthMap, "simpleDepthMap"},
+                          {&gShaderSet.phongShadowBloom, "phongShadowBloom"},
+                          {&gShaderSet.gaussBlurBloom, "gaussBlur"},
+                          {&gShaderSet.gaussBlurDepthOfField, "gaussBlur"},
+                          {&gShaderSet.bloomCombine, "bloomCombine"},
+                          {&gShaderSet.motionBlur, "motionBlur"},
+                          {&gShaderSet.depthOfField, "depthOfField"},
+                          {&gShaderSet.depthOfFieldCombine, "depthOfFieldCombine"}})) {
+        return false;
+    }
+    gShaderSet.sceneObject = gShaderSet.phongShadowBloom;
+    return true;
+}
+
+void releaseAllEffects() {
+    ScreenQuad motionQuad = gEffects.motionBlur->quad_;  // freed with the object, its GL objects are not
+    DepthOfField* dof = gEffects.depthOfField;
+    testing::internal::CaptureStdout();
+    releaseEffects();
+    testing::internal::GetCapturedStdout();
+    motionQuad.release();
+    releaseDepthOfField(*dof);
+    delete dof;
+    gEffects = Effects{};
 }
 
 void EffectsTest::fillEffectSlotsWithPlaceholders() {

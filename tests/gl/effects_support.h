@@ -30,6 +30,9 @@ protected:
     void fillEffectSlotsWithPlaceholders();
     // Puts the named game programs into the given slots; false (with a failure) if one is missing.
     bool useGamePrograms(std::initializer_list<std::pair<Shader**, const char*>> slots);
+    // The game's own programs in every slot the default path draws with (the scene's, the depth
+    // pass's and every effect's); false (with a failure) if one is missing.
+    bool useGameEffectPrograms();
 
     std::vector<std::unique_ptr<Shader>> shaders_;
 };
@@ -38,6 +41,9 @@ class DepthOfField;
 
 // Depth of field is never released by the game; a test that made one deletes its targets and quad.
 void releaseDepthOfField(DepthOfField& dof);
+
+// Releases what createEffects made, depth of field and the motion blur's quad too, quietly.
+void releaseAllEffects();
 
 // RGB floats of level 0, rows bottom-up as GL stores them.
 std::vector<float> readTextureRgb(unsigned int texture, int width, int height);
