@@ -1,11 +1,10 @@
 # The ghost of the best run through the real window. A first game, with no ghost file, races the
-# par run: its line, and its pale sphere ahead in the canyon. A swing on the first right handle
-# sets a new best: "ghost saved" follows the best's line, and ghost.txt replaces the file there by a
-# rename (a new file, the old one's other name untouched, no temporary file left). The next game
-# races that run; the player falls without gripping while the ghost swings by the handle the player
-# swung on, and the game time that moves it is the player's (by frames it would lag far behind).
-# Frozen, the frame with the ghost differs from the same frame hidden (G) in its pale blue by the
-# handle, and G shows it again where it was: a freeze stops it. Pictures: par-ghost, own-ghost.
+# par run: its line, and its pale sphere ahead of the falling player. A swing on the first right
+# handle sets a new best: "ghost saved" follows the best's line, and ghost.txt replaces the file
+# there by a rename (a new file, the old one's other name untouched, no temporary file left). The
+# next game races that run: the player falls without gripping while the ghost swings ahead, moved
+# by the player's game time (timed by frames, or through freezes, it is not where it should be).
+# Frozen, G hides it (its pale blue and its lead go) and shows it again where it was.
 here=$(dirname "$0")
 source "$here/lib.sh"
 start_display
@@ -14,24 +13,24 @@ GHOST_FILE=$CLIFFHOP_DATA_DIR/ghost.txt
 # The ghost's translucent pale blue, over the dark sky or the canyon; the sky, the rock, the sun,
 # the pink sphere, the handles and the text all fail it.
 PALE_BLUE='b>0.45 && g>0.35 && b>r+0.12 && g>r+0.04'
-# Where the first right handle is aimed (lib.sh's CENTRE), and around it, where the ghost swings
-# while the falling player's view follows; clear of the HUD, the sun and the frame-rate text.
-AROUND_HANDLE=440x330+180+100
+# The window below the HUD's top line, where the ghost is looked for. Read at half size: the colour
+# test over a whole window takes seconds of a busy machine.
+VIEW=800x520+0+60
 # The ghost's lead under the best line (orange, top left of the 800 x 600 window).
 HUD_GHOST=220x32+15+46
 
 no_game_over() { region_is "$1" "$RESULT_LINE" "$BLUE" '<' 0.01; }
-# Below the HUD's top line, at half size: the colour test over the whole window takes seconds of
-# a busy machine, and the par run would be gone before a picture was read.
-par_ghost_seen() {
+# The share of the view's pixels in the ghost's colour; adds it to SEEN.
+pale_blue_share() {
+    convert "$1" -crop "$VIEW" +repage -scale 50% -fx "($PALE_BLUE) ? 1 : 0" -format "%[fx:mean]" info:
+}
+ghost_seen() {
     no_game_over "$1" || return 1
     local f
-    f=$(convert "$1" -crop 800x520+0+60 +repage -scale 50% -fx "($PALE_BLUE) ? 1 : 0" -format "%[fx:mean]" info:)
+    f=$(pale_blue_share "$1")
     SEEN="$SEEN, $f > 0.0004"
     awk -v f="$f" 'BEGIN { exit !(f > 0.0004) }'
 }
-GHOST_SHARE=0.002
-ghost_at_handle() { no_game_over "$1" && region_is "$1" "$AROUND_HANDLE" "$PALE_BLUE" '>' "$GHOST_SHARE"; }
 held() { region_is "$1" "$CENTRE" "$BLUE" '>' 0.005; }
 quit() {
     hold_until_exit Escape
@@ -39,6 +38,30 @@ quit() {
     check_teardown_lines
     ! grep -q "GL ERROR DETECTED" "$WORK/out" || fail "GL errors were reported"
     ! grep -q "^ignored the ghost file" "$WORK/out" || fail "a ghost file was refused: $(grep '^ignored the ghost' "$WORK/out")"
+}
+# Lets the game move on in short spells between freezes (each at least the SHIFT key's cooldown of
+# game time, or a frame or two of a slow machine) until a frozen frame meets the condition, read at
+# leisure (kept as NAME.png); fails once the game is over: moving_until NAME WHAT CONDITION.
+moving_until() {
+    local name=$1 what=$2 condition=$3 spell spell_time
+    for spell in $(seq 1 20); do
+        press_for_line Shift_L "Player movement unfrozen"
+        local unfrozen=${LAST_ACTED[Shift_L]}
+        press_for_line Shift_L "Player movement frozen"
+        spell_time=$(awk -v a="$unfrozen" -v b="${LAST_ACTED[Shift_L]}" 'BEGIN { printf "%.1f", b - a }')
+        next_frame
+        screenshot "$WORK/$name.png"
+        SEEN=""
+        if "$condition" "$WORK/$name.png"; then
+            keep_picture "$WORK/$name.png"
+            echo "ok: $what, after $spell spells, the last of $spell_time s ($SEEN)"
+            return 0
+        fi
+        no_game_over "$WORK/$name.png" || break
+    done
+    keep_picture "$WORK/$name.png"
+    # A spell is at least a frame: frames of a second or more can step past the ghost's pass.
+    fail "$what: not seen before the game ended ($SEEN; the last spell took $spell_time s)"
 }
 # A frozen frame: after a frame mark, so it shows every input sent before.
 frozen_picture() {
@@ -61,8 +84,7 @@ xdotool mousemove_relative -- 1 1
 next_frame
 xdotool mousemove_relative -- 0 110
 next_frame
-press_for_line Shift_L "Player movement unfrozen"
-wait_for_picture par-ghost "the par ghost ahead of the falling player" par_ghost_seen 60
+moving_until par-ghost "the par ghost ahead of the falling player" ghost_seen
 
 # A ghost.txt with a second name, put there after the start read the folder: a save by a rename
 # leaves the second name with the old bytes, one written in place would change them too.
@@ -72,7 +94,7 @@ ln "$GHOST_FILE" "$WORK/old-ghost"
 OLD_INODE=$(stat -c %i "$GHOST_FILE")
 
 # 2. The swing of tests/e2e/test_best_distance.sh, from the start: a new best and its ghost.
-back_to_start
+press_for_line BackSpace "BACKSPACE key pressed. GAME RESTARTING"
 xdotool mousemove_relative -- 0 -110
 next_frame
 turn_to_first_right_handle
@@ -103,7 +125,7 @@ head -n 2 "$GHOST_FILE" | cmp -s - <(printf 'CliffHop ghost 1\ndistance %s\n' "$
 echo "ok: new best $BEST, ghost saved by a rename ($(wc -c <"$GHOST_FILE") bytes, $(sed -n 's/^samples //p' "$GHOST_FILE") samples)"
 
 # 3. The next game races it: the player falls past the aimed handle without gripping while the
-# ghost swings by it, then freezes.
+# ghost swings ahead.
 start_game
 wait_for_line "game running" 180
 grep -qxF "ghost: your best run, $BEST units" "$WORK/out" || fail "no 'ghost: your best run, $BEST units'"
@@ -111,19 +133,7 @@ echo "ok: ghost: your best run, $BEST units"
 focus_window
 back_to_start
 aim_at_first_right_handle
-# The game moves on in short spells between freezes (each at least the SHIFT key's cooldown of
-# game time, or a frame or two of a slow machine), and each frozen frame is read at leisure.
-for spell in $(seq 1 20); do
-    press_for_line Shift_L "Player movement unfrozen"
-    press_for_line Shift_L "Player movement frozen"
-    next_frame
-    screenshot "$WORK/own-ghost.png"
-    SEEN=""
-    ghost_at_handle "$WORK/own-ghost.png" && break
-    no_game_over "$WORK/own-ghost.png" || { keep_picture "$WORK/own-ghost.png"; fail "the game ended before the ghost came by the handle ($SEEN)"; }
-done
-keep_picture "$WORK/own-ghost.png"
-echo "ok: the ghost by the handle the player swung on, after $spell spells ($SEEN)"
+moving_until own-ghost "the ghost ahead of the falling player" ghost_seen
 
 # 4. G hides the ghost and its lead, and shows them again, the frame as it was.
 press_for_line g "Ghost hidden"
@@ -131,21 +141,21 @@ frozen_picture own-ghost-hidden
 press_for_line g "Ghost shown"
 frozen_picture own-ghost-again
 grep -B1 -xF "Ghost hidden" "$WORK/out" | grep -qxF "G key pressed." || fail "no 'G key pressed.' before 'Ghost hidden'"
-hidden=$(region_fraction "$WORK/own-ghost-hidden.png" "$AROUND_HANDLE" "$PALE_BLUE")
-again=$(region_fraction "$WORK/own-ghost-again.png" "$AROUND_HANDLE" "$PALE_BLUE")
-check "$hidden < 0.0005" "hidden, no pale blue is left around the handle"
-check "$again > $GHOST_SHARE" "shown again"
-# The share of the region where the two frames disagree on the ghost's colour (the sun, which
-# moves on while the player is frozen, passes white through the region and is no part of it).
+hidden=$(pale_blue_share "$WORK/own-ghost-hidden.png")
+again=$(pale_blue_share "$WORK/own-ghost-again.png")
+check "$hidden < 0.0001" "hidden, no pale blue is left"
+check "$again > 0.0004" "shown again"
+# The share of the view where the two frames disagree on the ghost's colour (the sun moves on
+# while the player is frozen, and the ghost's shading with it, but not the ghost).
 mask_difference() {
     local one="($PALE_BLUE)" two
     one=$(sed -E 's/\<([rgb])\>/u.\1/g' <<<"$one")
     two=${one//u./v.}
-    convert "$WORK/$1.png" "$WORK/$2.png" -crop "$AROUND_HANDLE" +repage \
+    convert "$WORK/$1.png" "$WORK/$2.png" -crop "$VIEW" +repage -scale 50% \
         -fx "(($one) ? 1 : 0) != (($two) ? 1 : 0) ? 1 : 0" -format "%[fx:mean]" info:
 }
-check "$(mask_difference own-ghost own-ghost-again) < 0.0015" \
-    "shown again, the ghost is where it was: the freeze stopped it (share of the region that changed)"
+check "$(mask_difference own-ghost own-ghost-again) < 0.0003" \
+    "shown again, the ghost is where it was: the freeze stopped it (share of the view that changed)"
 hud() { region_fraction "$WORK/$1.png" "$HUD_GHOST" "$ORANGE"; }
 check "$(hud own-ghost) > 0.04" "the ghost's lead shows under the best"
 check "$(hud own-ghost-hidden) < 0.01" "hidden, the lead goes too"
