@@ -21,7 +21,7 @@ VIEW=800x440+0+60
 HUD_GHOST=220x32+15+46
 
 no_game_over() { region_is "$1" "$RESULT_LINE" "$BLUE" '<' 0.01; }
-# The share of the view's pixels in the ghost's colour; adds it to SEEN.
+# The share of the view's pixels in the ghost's colour; ghost_seen adds it to SEEN.
 pale_blue_share() {
     convert "$1" -crop "$VIEW" +repage -scale 50% -fx "($PALE_BLUE) ? 1 : 0" -format "%[fx:mean]" info:
 }
