@@ -1,19 +1,26 @@
-# The best distance in the browser: a fresh page has none and shows no best line; a swing on the
-# first right handle (the same turn, grip and release as the native end-to-end test, as mouse
-# events on the canvas) ends in a new best, whose line comes once the browser's storage holds it;
-# after a reload of the page the game reads it back and shows it on the heads-up display.
+# The best distance and its ghost in the browser: a fresh page has no best, races the par run and
+# shows its lead where the best line would be, and no best line once G hides the ghost; a swing on the first right handle (the same turn, grip and release as the
+# native end-to-end test, as mouse events on the canvas) ends in a new best, whose line comes once
+# the browser's storage holds it, and "ghost saved" once it holds the run too; after a reload of
+# the page the game reads both back: the best on the heads-up display, the ghost as "your best
+# run" with its lead under the best, which the on-screen G control hides.
 import os
 import time
+
+from selenium.webdriver.common.by import By
 
 import webpage
 
 FILE = "/cliffhop-data/best-distance.txt"
-# The short best line, top left of the 800 x 600 canvas (rows, columns), and the HUD's orange.
+GHOST = "/cliffhop-data/ghost.txt"
+# The short best line, top left of the 800 x 600 canvas (rows, columns), the ghost's lead under
+# it, and the HUD's orange.
 HUD_BEST = (slice(16, 48), slice(15, 235))
+HUD_GHOST = (slice(46, 78), slice(15, 235))
 
 
-def orange_share(picture):
-    region = picture[HUD_BEST[0], HUD_BEST[1], :] / 255.0
+def orange_share(picture, region=HUD_BEST):
+    region = picture[region[0], region[1], :] / 255.0
     r, g, b = region[:, :, 0], region[:, :, 1], region[:, :, 2]
     return float(((r > 0.7) & (g > 0.35) & (g < 0.8) & (b < 0.4)).mean())
 
@@ -25,14 +32,24 @@ class BestAcrossReloads(webpage.PageTest):
         page = self.page
         page.start()
         self.assertFalse(page.js("return FS.analyzePath(arguments[0]).exists;", FILE), "a fresh page has a best")
+        self.assertIn("ghost: par run, 5538 units", page.lines(), "a fresh page does not race the par run")
         page.tap("SHIFT")
         page.wait_for("Player movement frozen")
         page.tap("BACKSPACE")
         page.wait_for("BACKSPACE key pressed. GAME RESTARTING")
+        # The par run's lead takes the best line's place while there is no best; the G key hides it.
+        page.wait_frames(3)
+        lead = orange_share(self.keep("web-best-none-par-lead", page.picture()))
+        page.tap("G")
+        page.wait_for("Ghost hidden")
         page.wait_frames(3)
         before = orange_share(self.keep("web-best-none", page.picture()))
-        print("no best: %.3f of the best line's place is orange" % before)
+        print("no best: %.3f of the best line's place is orange, %.3f with the par run's lead" % (before, lead))
         self.assertLess(before, 0.01, "a best line shows without a best")
+        self.assertGreater(lead, 0.04, "the par run's lead does not show in the best line's place")
+        time.sleep(0.6)  # the key's cooldown
+        page.tap("G")
+        page.wait_for("Ghost shown")
 
         # The first move only sets where the mouse look begins; the handle lies 75 px right and
         # 67 px down of it (0.25 degrees a pixel, the vertical axis inverted).
@@ -50,8 +67,14 @@ class BestAcrossReloads(webpage.PageTest):
         best = int([line for line in lines if line.startswith("new best distance: ")][0].split(": ")[1])
         print("new best distance: %d" % best)
         self.assertGreater(best, 0)
-        # The line comes once the page's storage holds the new best.
+        # The line comes once the page's storage holds the new best, and the ghost's once it holds the run.
         self.assertEqual(self.stored(), "CliffHop best distance 1\n%d\n" % best)
+        lines = page.wait_for("ghost saved")
+        self.assertEqual(lines[lines.index("new best distance: %d" % best) + 1:].count("ghost saved"), 1)
+        ghost = self.stored(GHOST)
+        self.assertIsNotNone(ghost, "'ghost saved' before the storage holds the ghost")
+        self.assertTrue(ghost.startswith("CliffHop ghost 1\ndistance %d\nsamples " % best), ghost[:80])
+        print("the kept ghost: %d bytes" % len(ghost))
         page.wait_frames(2)
         self.keep("web-best-game-over", page.picture())
         page.tap("END")
@@ -61,6 +84,7 @@ class BestAcrossReloads(webpage.PageTest):
         page.start()
         lines = page.lines()
         self.assertFalse([line for line in lines if line.startswith("ignored the best distance file")], lines)
+        self.assertIn("ghost: your best run, %d units" % best, lines)
         self.assertEqual(page.js("return FS.readFile(arguments[0], {encoding: 'utf8'});", FILE),
                          "CliffHop best distance 1\n%d\n" % best)
         page.tap("SHIFT")
@@ -68,9 +92,24 @@ class BestAcrossReloads(webpage.PageTest):
         page.tap("BACKSPACE")
         page.wait_for("BACKSPACE key pressed. GAME RESTARTING")
         page.wait_frames(3)
-        after = orange_share(self.keep("web-best-after-reload", page.picture()))
-        print("after the reload: %.3f of the best line's place is orange" % after)
+        picture = self.keep("web-best-after-reload", page.picture())
+        after = orange_share(picture)
+        lead = orange_share(picture, HUD_GHOST)
+        print("after the reload: %.3f of the best line's place is orange, %.3f of the ghost's lead's" % (after, lead))
         self.assertGreater(after, 0.04, "the kept best does not show after a reload")
+        self.assertGreater(lead, 0.04, "the ghost's lead does not show after a reload")
+        # The mouse is freed (as in test_controls.py) so that a click reaches the control.
+        page.tap("ESC")
+        self.wait_until(lambda: not page.js("return document.pointerLockElement !== null;"), "ESC did not free the pointer")
+        count = page.lines().count("G key pressed.")
+        page.driver.find_element(By.CSS_SELECTOR, '#pad button[data-key="G"]').click()
+        lines = page.wait_for("Ghost hidden")
+        self.assertEqual(lines.count("G key pressed."), count + 1)
+        self.assertEqual(lines[lines.index("Ghost hidden") - 1], "G key pressed.")
+        page.wait_frames(3)
+        hidden = orange_share(self.keep("web-ghost-hidden", page.picture()), HUD_GHOST)
+        print("the G control hid the ghost: %.3f of its lead's place is orange" % hidden)
+        self.assertLess(hidden, 0.01, "the ghost's lead shows after the G control hid the ghost")
         page.tap("END")
         page.wait_for("game terminated.")
         self.assertNotIn("the best distance will not be kept", " ".join(page.lines()))
@@ -98,8 +137,8 @@ class BestAcrossReloads(webpage.PageTest):
                 clientX: rect.left + window.testMouse.x, clientY: rect.top + window.testMouse.y,
                 movementX: arguments[1], movementY: arguments[2]}));""", kind, dx, dy)
 
-    def stored(self):
-        """The best file as the page's IndexedDB holds it, or None."""
+    def stored(self, path=FILE):
+        """A file of the data folder (the best's by default) as the page's IndexedDB holds it, or None."""
         return self.page.driver.execute_async_script("""
             const done = arguments[arguments.length - 1];
             const request = indexedDB.open('/cliffhop-data');
@@ -110,7 +149,7 @@ class BestAcrossReloads(webpage.PageTest):
                 const get = db.transaction(['FILE_DATA'], 'readonly').objectStore('FILE_DATA').get(arguments[0]);
                 get.onerror = () => done(null);
                 get.onsuccess = () => done(get.result ? new TextDecoder().decode(get.result.contents) : null);
-            };""", FILE)
+            };""", path)
 
     def wait_for_prefix(self, prefix, timeout):
         deadline = time.monotonic() + timeout

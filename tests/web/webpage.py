@@ -24,7 +24,7 @@ PAGE = os.environ.get("CLIFFHOP_WEB_DIST", os.path.join(ROOT, "dist", "cliffhop-
 START_TIMEOUT = 180
 KEYS = {"F1": Keys.F1, "F2": Keys.F2, "F3": Keys.F3, "F5": Keys.F5, "F6": Keys.F6, "F7": Keys.F7,
         "F10": Keys.F10, "END": Keys.END, "ESC": Keys.ESCAPE, "SHIFT": Keys.SHIFT,
-        "BACKSPACE": Keys.BACKSPACE}
+        "BACKSPACE": Keys.BACKSPACE, "G": "g"}
 
 
 class Server:
@@ -323,6 +323,7 @@ PAD_CONTROLS = [
     ("F7", "F7 key pressed.", ["Bloom/HDR disabled"]),
     ("F9", "F9 key pressed.", ["Blending disabled"]),
     ("F10", "F10 key pressed.", ["Motion Blur: off, Depth of Field: off"]),
+    ("G", "G key pressed.", ["Ghost hidden"]),
     ("Shift", "SHIFT key pressed.", ["Player movement frozen"]),
     ("Backspace", "BACKSPACE key pressed. GAME RESTARTING", None),
 ]

@@ -1,0 +1,172 @@
+# The ghost of the best run through the real window. A first game, with no ghost file, races the
+# par run: its line, and its pale sphere ahead of the falling player. A swing on the first right
+# handle sets a new best: "ghost saved" follows the best's line, and ghost.txt replaces the file
+# there by a rename (a new file, the old one's other name untouched, no temporary file left). The
+# next game races that run: the player falls without gripping while the ghost swings ahead, moved
+# by the player's game time (timed by frames, or through freezes, it is not where it should be).
+# Frozen, G hides it (its pale blue and its lead go) and shows it again.
+here=$(dirname "$0")
+source "$here/lib.sh"
+start_display
+
+GHOST_FILE=$CLIFFHOP_DATA_DIR/ghost.txt
+# The ghost's translucent pale blue, over the dark sky or the canyon; the sky, the rock, the sun,
+# the pink sphere, the handles and the text all fail it.
+PALE_BLUE='b>0.45 && g>0.35 && b>r+0.12 && g>r+0.04'
+# The window between the HUD's top line and the frame rate's lines (the frame marks toggle them),
+# where the ghost is looked for. Read at half size: the colour test over a whole window takes
+# seconds of a busy machine.
+VIEW=800x440+0+60
+# The ghost's lead under the best line (orange, top left of the 800 x 600 window).
+HUD_GHOST=220x32+15+46
+
+no_game_over() { region_is "$1" "$RESULT_LINE" "$BLUE" '<' 0.01; }
+# The share of the view's pixels in the ghost's colour; ghost_seen adds it to SEEN.
+pale_blue_share() {
+    convert "$1" -crop "$VIEW" +repage -scale 50% -fx "($PALE_BLUE) ? 1 : 0" -format "%[fx:mean]" info:
+}
+ghost_seen() {
+    no_game_over "$1" || return 1
+    local f
+    f=$(pale_blue_share "$1")
+    SEEN="$SEEN, $f > 0.0004"
+    awk -v f="$f" 'BEGIN { exit !(f > 0.0004) }'
+}
+held() { region_is "$1" "$CENTRE" "$BLUE" '>' 0.005; }
+quit() {
+    hold_until_exit Escape
+    wait_exit 0
+    check_teardown_lines
+    ! grep -q "GL ERROR DETECTED" "$WORK/out" || fail "GL errors were reported"
+    ! grep -q "^ignored the ghost file" "$WORK/out" || fail "a ghost file was refused: $(grep '^ignored the ghost' "$WORK/out")"
+}
+# Lets the game move on in short spells between freezes (each at least the SHIFT key's cooldown of
+# game time, or a frame or two of a slow machine) until a frozen frame meets the condition, read at
+# leisure (kept as NAME.png); fails once the game is over: moving_until NAME WHAT CONDITION.
+moving_until() {
+    local name=$1 what=$2 condition=$3 spell spell_time
+    for spell in $(seq 1 20); do
+        press_for_line Shift_L "Player movement unfrozen"
+        local unfrozen=${LAST_ACTED[Shift_L]}
+        press_for_line Shift_L "Player movement frozen"
+        spell_time=$(awk -v a="$unfrozen" -v b="${LAST_ACTED[Shift_L]}" 'BEGIN { printf "%.1f", b - a }')
+        # The frame after the freeze shown too: the frame that loses the game shows its screen
+        # only in the next one.
+        next_frame
+        next_frame
+        screenshot "$WORK/$name.png"
+        SEEN=""
+        if "$condition" "$WORK/$name.png"; then
+            keep_picture "$WORK/$name.png"
+            echo "ok: $what, after $spell spells, the last of $spell_time s ($SEEN)"
+            return 0
+        fi
+        no_game_over "$WORK/$name.png" || break
+    done
+    keep_picture "$WORK/$name.png"
+    # A spell is at least a frame: frames of a second or more can step past the ghost's pass.
+    fail "$what: not seen before the game ended ($SEEN; the last spell took $spell_time s)"
+}
+# A frozen frame: after a frame mark, so it shows every input sent before.
+frozen_picture() {
+    next_frame
+    screenshot "$WORK/$1.png"
+    keep_picture "$WORK/$1.png"
+}
+
+# 1. A first game: the par run, ahead of a player who falls from the start.
+start_game
+wait_for_line "game running" 180
+grep -qxF "ghost: par run, 5538 units" "$WORK/out" || fail "no par run line before 'game running'"
+echo "ok: ghost: par run, 5538 units"
+focus_window
+back_to_start
+# The par run flies up and ahead of the falling player: the view is turned 27.5 degrees up (the
+# mouse's 0.25 degrees a pixel, the vertical axis inverted), after the first move that only sets
+# where the mouse look begins.
+xdotool mousemove_relative -- 1 1
+next_frame
+xdotool mousemove_relative -- 0 110
+next_frame
+moving_until par-ghost "the par ghost ahead of the falling player" ghost_seen
+
+# A ghost.txt with a second name, put there after the start read the folder: a save by a rename
+# leaves the second name with the old bytes, one written in place would change them too.
+mkdir -p "$CLIFFHOP_DATA_DIR"
+printf 'not a ghost\n' >"$GHOST_FILE"
+ln "$GHOST_FILE" "$WORK/old-ghost"
+OLD_INODE=$(stat -c %i "$GHOST_FILE")
+
+# 2. The swing of tests/e2e/test_best_distance.sh, from the start: a new best and its ghost.
+press_for_line BackSpace "BACKSPACE key pressed. GAME RESTARTING"
+xdotool mousemove_relative -- 0 -110
+next_frame
+turn_to_first_right_handle
+xdotool mousedown 1
+wait_for_picture held "the held handle is blue" held 30
+press_for_line Shift_L "Player movement unfrozen"
+next_frame
+next_frame
+next_frame
+xdotool mouseup 1
+start=$SECONDS
+until grep -qE '^new best distance: [0-9]+$' "$WORK/out"; do
+    kill -0 "$GAME_PID" 2>/dev/null || fail "the game ended before a new best"
+    [ $((SECONDS - start)) -ge 120 ] && fail "no new best within 120 s"
+    sleep 0.1
+done
+BEST=$(sed -n 's/^new best distance: \([0-9]*\)$/\1/p' "$WORK/out")
+wait_for_line "ghost saved" 30
+[ "$(grep -A1 '^new best distance' "$WORK/out" | tail -n 1)" = "ghost saved" ] ||
+    fail "'ghost saved' does not follow the new best's line"
+[ "$(grep -c '^ghost saved$' "$WORK/out")" -eq 1 ] || fail "more than one 'ghost saved'"
+quit
+head -n 2 "$GHOST_FILE" | cmp -s - <(printf 'CliffHop ghost 1\ndistance %s\n' "$BEST") ||
+    fail "ghost.txt does not begin with the header and distance $BEST: $(head -n 2 "$GHOST_FILE")"
+[ "$(stat -c %i "$GHOST_FILE")" != "$OLD_INODE" ] || fail "ghost.txt was written in place (same file)"
+[ "$(cat "$WORK/old-ghost")" = "not a ghost" ] || fail "the old ghost file's bytes were overwritten in place"
+! ls "$CLIFFHOP_DATA_DIR" | grep -q '\.tmp$' || fail "a temporary file was left: $(ls "$CLIFFHOP_DATA_DIR")"
+echo "ok: new best $BEST, ghost saved by a rename ($(wc -c <"$GHOST_FILE") bytes, $(sed -n 's/^samples //p' "$GHOST_FILE") samples)"
+
+# 3. The next game races it: the player falls past the aimed handle without gripping while the
+# ghost swings ahead. Each frozen frame is compared with the same frame hidden (G), which finds the
+# ghost also where it is still faint, near the camera.
+start_game
+wait_for_line "game running" 180
+grep -qxF "ghost: your best run, $BEST units" "$WORK/out" || fail "no 'ghost: your best run, $BEST units'"
+echo "ok: ghost: your best run, $BEST units"
+focus_window
+back_to_start
+aim_at_first_right_handle
+# The share of the view where the first frame is bluer than the second, by more than it is redder:
+# the ghost's pale blue. The sun, which moves on while the player is frozen, is white, and the
+# orange text changes red more.
+bluer_share() {
+    convert "$WORK/$1.png" "$WORK/$2.png" -crop "$VIEW" +repage -scale 50% \
+        -fx "(u.b - v.b > 0.04 && u.b - v.b > u.r - v.r + 0.03 && u.r < 0.75 && v.r < 0.75) ? 1 : 0" \
+        -format "%[fx:mean]" info:
+}
+shown_against_hidden() {
+    no_game_over "$1" || return 1
+    press_for_line g "Ghost hidden"
+    frozen_picture own-ghost-hidden
+    press_for_line g "Ghost shown"
+    local f
+    no_game_over "$WORK/own-ghost-hidden.png" || return 1
+    f=$(bluer_share own-ghost own-ghost-hidden)
+    SEEN="$SEEN, $f > 0.0005"
+    awk -v f="$f" 'BEGIN { exit !(f > 0.0005) }'
+}
+moving_until own-ghost "the ghost ahead of the falling player, shown against hidden" shown_against_hidden
+grep -B1 -xF "Ghost hidden" "$WORK/out" | grep -qxF "G key pressed." || fail "no 'G key pressed.' before 'Ghost hidden'"
+grep -B1 -xF "Ghost shown" "$WORK/out" | grep -qxF "G key pressed." || fail "no 'G key pressed.' before 'Ghost shown'"
+
+# 4. Shown again, with its lead, which G hid too.
+frozen_picture own-ghost-again
+no_game_over "$WORK/own-ghost-again.png" || fail "the game is over in a frozen frame"
+check "$(bluer_share own-ghost-again own-ghost-hidden) > 0.0005" "shown again (share of the view bluer than hidden)"
+hud() { region_fraction "$WORK/$1.png" "$HUD_GHOST" "$ORANGE"; }
+check "$(hud own-ghost) > 0.04" "the ghost's lead shows under the best"
+check "$(hud own-ghost-hidden) < 0.01" "hidden, the lead goes too"
+quit
+echo "PASS"
