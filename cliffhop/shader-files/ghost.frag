@@ -34,8 +34,7 @@ void main() {
         float diffuseTerm = max(dot(n, normalize(-directionalLight.direction)), 0.0);
         float rim = pow(1.0 - max(dot(n, toEye), 0.0), 2.0);
         // A glow of its own keeps it clear against the canyon's shade and the night sky.
-        lit = GHOST_COLOUR * (0.35 + directionalLight.ambient + directionalLight.diffuse * diffuseTerm) +
-              GHOST_COLOUR * 1.5 * rim;
+        lit = GHOST_COLOUR * (1.6 + 0.6 * diffuseTerm) + GHOST_COLOUR * rim;
         opacity = ghostOpacity * (0.7 + 0.3 * rim);
     }
     fragColor = vec4(lit, opacity);
