@@ -328,6 +328,27 @@ handle_aimed() {
     region_is "$1" "$RESULT_LINE" "$BLUE" '<' 0.01 && region_is "$1" "$CENTRE" "$ORANGE" '>' 0.005
 }
 
+# From the aimed first right handle: grips it (it turns blue), lets the frozen player swing for
+# three frames and lets go, then waits until the game the flight ends has printed its one new
+# best; sets BEST to it.
+swing_to_a_new_best() {
+    xdotool mousedown 1
+    wait_for_picture held "the held handle is blue" swing_held 30
+    press_for_line Shift_L "Player movement unfrozen"
+    next_frame
+    next_frame
+    next_frame
+    xdotool mouseup 1
+    local start=$SECONDS
+    until grep -qE '^new best distance: [0-9]+$' "$WORK/out"; do
+        kill -0 "$GAME_PID" 2>/dev/null || fail "the game ended before a new best"
+        [ $((SECONDS - start)) -ge 120 ] && fail "no new best within 120 s"
+        sleep 0.1
+    done
+    BEST=$(sed -n 's/^new best distance: \([0-9]*\)$/\1/p' "$WORK/out")
+}
+swing_held() { region_is "$1" "$CENTRE" "$BLUE" '>' 0.005; }
+
 # Turns the view of a game just (re)started onto the first right handle and waits until the
 # targeting marks it orange (kept as aimed.png). The first move of the mouse after the start only
 # sets where the mouse look begins. turn_to_first_right_handle does the same turn without it, for

@@ -29,7 +29,6 @@ start_at_the_start_view() {
     back_to_start
     ! grep -q "^ignored the best distance file" "$WORK/out" || fail "the kept best was not read"
 }
-held() { region_is "$1" "$CENTRE" "$BLUE" '>' 0.005; }
 hud_best_shown() { region_is "$1" "$HUD_BEST" "$ORANGE" '>' 0.04; }
 game_over_with_best() {
     region_is "$1" "$RESULT_LINE" "$BLUE" '>' 0.03 && region_is "$1" "$BEST_RESULT_LINE" "$BLUE" '>' 0.03
@@ -63,20 +62,7 @@ echo "ok: the file is unchanged after a game lost below the best"
 seed 1
 start_at_the_start_view
 aim_at_first_right_handle
-xdotool mousedown 1
-wait_for_picture held "the held handle is blue" held 30
-press_for_line Shift_L "Player movement unfrozen"
-next_frame
-next_frame
-next_frame
-xdotool mouseup 1
-start=$SECONDS
-until grep -qE '^new best distance: [0-9]+$' "$WORK/out"; do
-    kill -0 "$GAME_PID" 2>/dev/null || fail "the game ended before a new best"
-    [ $((SECONDS - start)) -ge 120 ] && fail "no new best within 120 s"
-    sleep 0.1
-done
-BEST=$(sed -n 's/^new best distance: \([0-9]*\)$/\1/p' "$WORK/out")
+swing_to_a_new_best
 [ "$(grep -c '^new best distance' "$WORK/out")" -eq 1 ] || fail "more than one new best line"
 [ "$BEST" -gt 1 ] || fail "the new best $BEST is not above the seeded 1"
 printf 'CliffHop best distance 1\n%s\n' "$BEST" >"$WORK/expected-best"

@@ -32,7 +32,6 @@ ghost_seen() {
     SEEN="$SEEN, $f > 0.0004"
     awk -v f="$f" 'BEGIN { exit !(f > 0.0004) }'
 }
-held() { region_is "$1" "$CENTRE" "$BLUE" '>' 0.005; }
 quit() {
     hold_until_exit Escape
     wait_exit 0
@@ -97,25 +96,12 @@ printf 'not a ghost\n' >"$GHOST_FILE"
 ln "$GHOST_FILE" "$WORK/old-ghost"
 OLD_INODE=$(stat -c %i "$GHOST_FILE")
 
-# 2. The swing of tests/e2e/test_best_distance.sh, from the start: a new best and its ghost.
+# 2. The swing to a new best (lib.sh), from the start: a new best and its ghost.
 press_for_line BackSpace "BACKSPACE key pressed. GAME RESTARTING"
 xdotool mousemove_relative -- 0 -110
 next_frame
 turn_to_first_right_handle
-xdotool mousedown 1
-wait_for_picture held "the held handle is blue" held 30
-press_for_line Shift_L "Player movement unfrozen"
-next_frame
-next_frame
-next_frame
-xdotool mouseup 1
-start=$SECONDS
-until grep -qE '^new best distance: [0-9]+$' "$WORK/out"; do
-    kill -0 "$GAME_PID" 2>/dev/null || fail "the game ended before a new best"
-    [ $((SECONDS - start)) -ge 120 ] && fail "no new best within 120 s"
-    sleep 0.1
-done
-BEST=$(sed -n 's/^new best distance: \([0-9]*\)$/\1/p' "$WORK/out")
+swing_to_a_new_best
 wait_for_line "ghost saved" 30
 [ "$(grep -A1 '^new best distance' "$WORK/out" | tail -n 1)" = "ghost saved" ] ||
     fail "'ghost saved' does not follow the new best's line"
