@@ -113,14 +113,6 @@ class FirefoxPageTest(webpage.PageTest):
     prefs = {}
 
     def setUp(self):
-        missing = bridge_missing()
-        if missing:
-            self.fail(missing)
-        if not os.path.exists(os.path.join(self.folder, "index.html")):
-            self.fail("no page in %s (tools/web/build.sh)" % self.folder)
-        self.server = webpage.Server(self.folder)
-        self.addCleanup(self.server.close)
-        self.display = webpage.XDisplay()
-        self.addCleanup(self.display.close)
+        self.serve(bridge_missing(), own_display=True)
         self.page = FirefoxPage(self.server.url + self.query(), self.display, self.prefs)
         self.addCleanup(self.page.close)

@@ -124,15 +124,7 @@ class WebKitPageTest(webpage.PageTest):
     suite runs in WebKit as a class deriving from it and then from this one."""
 
     def setUp(self):
-        why = missing()
-        if why:
-            self.fail(why)
-        if not os.path.exists(os.path.join(self.folder, "index.html")):
-            self.fail("no page in %s (tools/web/build.sh)" % self.folder)
-        self.server = webpage.Server(self.folder)
-        self.addCleanup(self.server.close)
-        self.display = webpage.XDisplay()
-        self.addCleanup(self.display.close)
+        self.serve(missing(), own_display=True)
         self.page = WebKitPage(self.server.url + self.query(), self.display)
         self.addCleanup(self.page.close)
         # WebKit masks the renderer's name ("Apple GPU"): the page needs WebGL2 at all.

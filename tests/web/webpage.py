@@ -358,10 +358,7 @@ class PageTest(unittest.TestCase):
     webgl = "swiftshader"
 
     def setUp(self):
-        if not os.path.exists(os.path.join(self.folder, "index.html")):
-            self.fail("no page in %s (tools/web/build.sh)" % self.folder)
-        self.server = Server(self.folder)
-        self.addCleanup(self.server.close)
+        self.serve()
         self.page = Page(self.server.url + self.query(), self.browser_flags,
                          emulate_phone(self.phone) if self.phone else None, self.webgl)
         self.addCleanup(self.page.close)
@@ -371,6 +368,19 @@ class PageTest(unittest.TestCase):
 
     def query(self):
         return ""
+
+    def serve(self, missing="", own_display=False):
+        """Serves the page folder for this test, and opens an X display of its own for a browser
+        that needs one; fails first with the reason a browser is missing, if any."""
+        if missing:
+            self.fail(missing)
+        if not os.path.exists(os.path.join(self.folder, "index.html")):
+            self.fail("no page in %s (tools/web/build.sh)" % self.folder)
+        self.server = Server(self.folder)
+        self.addCleanup(self.server.close)
+        if own_display:
+            self.display = XDisplay()
+            self.addCleanup(self.display.close)
 
     def wait_until(self, condition, message, timeout=20):
         """Fails with the message unless the condition holds within the timeout."""
