@@ -62,7 +62,6 @@ GhostSource GhostFile::load(std::ostream& console, GhostPath& path, const std::f
             return c.source;
         }
         if (!problem.empty()) console << "ignored the ghost file (" << problem << "): " << c.file.string() << std::endl;
-        path = GhostPath();
     }
     return GhostSource::None;
 }

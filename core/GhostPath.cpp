@@ -3,10 +3,10 @@
 // small and the text the same on every machine that computed the same run.
 #include "core/GhostPath.h"
 
+#include "core/BestDistance.h"
 #include "core/KeptFile.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -45,7 +45,6 @@ bool numbers(const std::string& line, std::vector<double>& values) {
             continue;
         }
         char* end = nullptr;
-        errno = 0;
         const double value = std::strtod(p, &end);
         if (end == p || (*end != ' ' && *end != '\0')) return false;
         values.push_back(value);
@@ -140,7 +139,9 @@ bool GhostPath::parse(const std::string& text, GhostPath& path, std::string& pro
     }
     long distance = 0, count = 0;
     if (!takeLine(text, pos, line)) return refuse("it is truncated");
-    if (!namedCount(line, "distance", 1000000, distance)) return refuse("the distance is not one the game can reach");
+    if (!namedCount(line, "distance", BestDistance::kLargest, distance)) {
+        return refuse("the distance is not one the game can reach");
+    }
     if (!takeLine(text, pos, line)) return refuse("it is truncated");
     if (!namedCount(line, "samples", static_cast<long>(kMostSamples), count) || count < 1) {
         return refuse("the sample count is not between 1 and " + std::to_string(kMostSamples));
@@ -159,7 +160,10 @@ bool GhostPath::parse(const std::string& text, GhostPath& path, std::string& pro
         }
         for (const double value : v) {
             if (!std::isfinite(value)) return refuse("sample " + number + " is not a number");
-            if (std::fabs(value) > kFarthest) return refuse("sample " + number + " is farther than 1000000 units");
+            if (std::fabs(value) > kFarthest) {
+                return refuse("sample " + number + " is farther than " + std::to_string(static_cast<long>(kFarthest)) +
+                              " units");
+            }
         }
         GhostSample s;
         s.time = v[0];
