@@ -16,6 +16,7 @@
 #include <system_error>
 
 #if defined(__EMSCRIPTEN__)
+#include "core/GameHold.h"
 #include "core/GameStatus.h"
 
 #include <emscripten.h>
@@ -115,7 +116,19 @@ void runMainLoop(bool (*frame)(), void (*finish)()) {
 extern "C" EMSCRIPTEN_KEEPALIVE int cliffhop_page_status() {
     return (gGameStatus.gameOver ? 1 : 0) | (gGameStatus.frozen ? 2 : 0);
 }
+
+// The page holds the game (1) while it is hidden, before the player's first click or tap, and
+// while a mouse player's pointer is free; 0 ends its hold.
+extern "C" EMSCRIPTEN_KEEPALIVE void cliffhop_page_hold(int held) { gGameHold.set(kHoldPage, held != 0); }
 #endif
+
+bool focusHoldsTheGame() {
+#ifdef __EMSCRIPTEN__
+    return false;
+#else
+    return true;
+#endif
+}
 
 double longestSceneStep() {
 #ifdef __EMSCRIPTEN__
