@@ -13,7 +13,7 @@ window.cliffhopControls = (function () {
   const freeze = document.getElementById("freeze");
   const keyButtons = Array.prototype.slice.call(document.querySelectorAll("#pad button[data-key]"));
   const keyCodes = { Backspace: 8, Shift: 16, F1: 112, F2: 113, F3: 114, F4: 115, F5: 116, F6: 117, F7: 118,
-    F9: 120, F10: 121, G: 71 };
+    F9: 120, F10: 121, G: 71, M: 77 };
   let running = false;
 
   function sendKey(type, name) {
