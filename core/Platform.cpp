@@ -17,6 +17,7 @@
 
 #if defined(__EMSCRIPTEN__)
 #include "core/GameHold.h"
+#include "core/GameSettings.h"
 #include "core/GameStatus.h"
 
 #include <emscripten.h>
@@ -112,9 +113,10 @@ void runMainLoop(bool (*frame)(), void (*finish)()) {
 
 #ifdef __EMSCRIPTEN__
 // The page's view of the game, read by its on-screen controls: bit 0 the game is over (restart is
-// the next step), bit 1 the player is frozen.
+// the next step), bit 1 the player is frozen, bit 2 the game is held, bit 3 the sound is off.
 extern "C" EMSCRIPTEN_KEEPALIVE int cliffhop_page_status() {
-    return (gGameStatus.gameOver ? 1 : 0) | (gGameStatus.frozen ? 2 : 0);
+    return (gGameStatus.gameOver ? 1 : 0) | (gGameStatus.frozen ? 2 : 0) | (gGameHold.held() ? 4 : 0) |
+           (gGameSettings.soundOn() ? 0 : 8);
 }
 
 // The page holds the game (1) while it is hidden, before the player's first click or tap, and
