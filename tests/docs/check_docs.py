@@ -19,7 +19,7 @@ GENERATED_FOLDER = re.compile(r"^build-[a-z0-9-]+/")
 # (from packaging/cliffhop.6.in), the kept best distance and its ghost.
 GENERATED_FILES = {
     "cliffhop.js", "cliffhop.wasm", "cliffhop.data", "cliffhop-data.js",
-    "cliffhop.exe", "frame_bench.exe", "README.txt", "cliffhop.6", "best-distance.txt", "ghost.txt",
+    "cliffhop.exe", "frame_bench.exe", "README.txt", "cliffhop.6", "best-distance.txt", "ghost.txt", "settings.txt",
 }
 # Endings that make a word a file name even without a folder.
 FILE_ENDINGS = (
