@@ -6,6 +6,7 @@
 #include "app/FrameLoop.h"
 
 #include "app/FrameHooks.h"
+#include "app/Gamepads.h"
 #include "app/PressLatch.h"
 #include "app/RenderPaths.h"
 #include "core/AppSettings.h"
@@ -34,6 +35,7 @@ bool runFrame() {
     advanceFrameTimer(gFrameTimer, glfwGetTime());
     glfwPollEvents();
     if (gFrameHooks.afterEvents) gFrameHooks.afterEvents(gFrameTimer.deltaTime);
+    pollGamepad(gFrameTimer.deltaTime);
     processInput(gFrameHooks.controls ? *gFrameHooks.controls : windowControlsIO());
     gKeyPresses.clear();
     gButtonPresses.clear();
