@@ -1,7 +1,8 @@
-// With no gamepad a frame costs one test of a word: the joystick callback alone makes the game
-// look at the joysticks again. Only joysticks with a gamepad mapping play; GLFW's mapping puts
-// any gamepad's sticks, triggers and buttons in one layout. The browser's GLFW has none of this
-// (no gamepad state, one read a frame), so a page takes the state from its script.
+// With no gamepad a frame costs the test of one word and the clearing of the actions: only the
+// joystick callback makes the game look at the joysticks again. Only joysticks with a gamepad
+// mapping play; GLFW's mapping puts any gamepad's sticks, triggers and buttons in one layout. The
+// browser's GLFW has none of this (no gamepad state, one read a frame), so a page takes the state
+// from its script.
 #include "app/Gamepads.h"
 
 #include "core/Platform.h"
