@@ -1,7 +1,7 @@
 // The few things that differ between operating systems and the browser: the console's wait for a
 // key press, the fatal end of a failed start-up, the frame loop's driver, the path of the running
-// executable, the environment (for the tools and tests) and the user's data folder with the
-// durable writes into it, and a page's gamepad. Everything platform-specific lives in Platform.cpp.
+// executable, the environment (for the tools and tests), the user's data folder with the durable
+// writes into it, and a page's gamepad. Everything platform-specific lives in Platform.cpp.
 #pragma once
 
 #include <filesystem>

@@ -5,8 +5,10 @@
 #pragma once
 
 // GLFW's gamepad buttons and axes, in its order.
-enum GamepadButton { kPadA, kPadB, kPadX, kPadY, kPadLeftBumper, kPadRightBumper, kPadBack, kPadStart, kPadGuide,
-                     kPadLeftThumb, kPadRightThumb, kPadUp, kPadRight, kPadDown, kPadLeft, kPadButtons };
+enum GamepadButton {
+    kPadA, kPadB, kPadX, kPadY, kPadLeftBumper, kPadRightBumper, kPadBack, kPadStart, kPadGuide,
+    kPadLeftThumb, kPadRightThumb, kPadUp, kPadRight, kPadDown, kPadLeft, kPadButtons
+};
 enum GamepadAxis { kPadLeftX, kPadLeftY, kPadRightX, kPadRightY, kPadLeftTrigger, kPadRightTrigger, kPadAxes };
 
 // Sticks from -1 to 1 (Y positive downwards), triggers from -1 at rest to 1 fully pulled.
