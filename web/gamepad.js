@@ -17,8 +17,15 @@ window.cliffhopGamepad = (function () {
   const triggers = [-1, -1];  // the furthest each was pulled since the last read, -1 at rest
   let timer = null;
 
+  // A page served over plain http from another machine may be refused the pads (the Gamepad API
+  // asks for a secure context): it then plays without one.
   function firstPad() {
-    const pads = navigator.getGamepads ? navigator.getGamepads() : [];
+    let pads = [];
+    try {
+      pads = navigator.getGamepads ? navigator.getGamepads() || [] : [];
+    } catch (refused) {
+      return null;
+    }
     for (let i = 0; i < pads.length; i++) {
       if (pads[i] && pads[i].connected && pads[i].mapping === "standard") return pads[i];
     }
