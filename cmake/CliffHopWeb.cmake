@@ -36,7 +36,7 @@ function(cliffhop_web_page target)
   cliffhop_web_pack(${page} ${PROJECT_SOURCE_DIR}/cliffhop ${assets})
   # The page's own files, the icons for a home screen, and the service worker stamped with the
   # SHA-256 of every file it keeps (tools/web/stamp-worker.cmake).
-  set(page_files index.html layout.js controls.js settings.js manifest.webmanifest)
+  set(page_files index.html layout.js controls.js settings.js gamepad.js manifest.webmanifest)
   set(copied "")
   foreach(name ${page_files})
     add_custom_command(OUTPUT ${page}/${name}

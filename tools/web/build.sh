@@ -26,7 +26,7 @@ cmake --build "$out" -j"$jobs"
 
 rm -rf "$dist.part"
 mkdir -p "$dist.part"
-cp -r "$out"/page/{index.html,layout.js,controls.js,settings.js,manifest.webmanifest,icons,sw.js} "$dist.part/"
+cp -r "$out"/page/{index.html,layout.js,controls.js,settings.js,gamepad.js,manifest.webmanifest,icons,sw.js} "$dist.part/"
 cp "$out"/page/{cliffhop.js,cliffhop.wasm,cliffhop.data,cliffhop-data.js} "$dist.part/"
 rm -rf "$dist"
 mv "$dist.part" "$dist"
