@@ -328,10 +328,12 @@ handle_aimed() {
     region_is "$1" "$RESULT_LINE" "$BLUE" '<' 0.01 && region_is "$1" "$CENTRE" "$ORANGE" '>' 0.005
 }
 
-# From the aimed first right handle: grips it (it turns blue), lets the frozen player swing for
-# three frames and lets go, then waits until the game the flight ends has printed its one new
-# best; sets BEST to it.
+# From the aimed first right handle of the frozen player: restarts (the aim stays), so the chasing
+# cube is far, 27 s away, however long the aim took; grips the handle (it turns blue), lets the
+# player swing for three frames and lets go, then waits until the game the flight ends has printed
+# its one new best; sets BEST to it.
 swing_to_a_new_best() {
+    press_for_line BackSpace "BACKSPACE key pressed. GAME RESTARTING"
     xdotool mousedown 1
     wait_for_picture held "the held handle is blue" swing_held 30
     press_for_line Shift_L "Player movement unfrozen"
