@@ -230,9 +230,10 @@ picture_stats() {
 }
 
 # Fraction (0..1) of the pixels in a window region (WxH+X+Y, from the top left) that pass an
-# ImageMagick -fx colour test, e.g. 'b>0.6 && r<0.3'.
+# ImageMagick -fx colour test, e.g. 'b>0.6 && r<0.3'. The test is written to the red channel
+# alone (it reads all three): -fx on every channel takes twice as long, seconds on a busy machine.
 region_fraction() {
-    convert "$1" -crop "$2" +repage -fx "($3) ? 1 : 0" -format "%[fx:mean]" info:
+    convert "$1" -crop "$2" +repage -channel R -fx "($3) ? 1 : 0" -format "%[fx:mean.r]" info:
 }
 
 # Fails unless a (floating-point) comparison holds, e.g. check "$f > 0.05" "what"; a passing

@@ -4,7 +4,8 @@
 # there by a rename (a new file, the old one's other name untouched, no temporary file left). The
 # next game races that run: the player falls without gripping while the ghost swings ahead, moved
 # by the player's game time (timed by frames, or through freezes, it is not where it should be).
-# Frozen, G hides it (its pale blue and its lead go) and shows it again.
+# Frozen, G hides it (its pale blue and its lead go) and shows it again. Each look at a ghost
+# starts from a restart, so the chasing cube is far at any frame time.
 here=$(dirname "$0")
 source "$here/lib.sh"
 start_display
@@ -23,7 +24,7 @@ HUD_GHOST=220x32+15+46
 no_game_over() { region_is "$1" "$RESULT_LINE" "$BLUE" '<' 0.01; }
 # The share of the view's pixels in the ghost's colour; ghost_seen adds it to SEEN.
 pale_blue_share() {
-    convert "$1" -crop "$VIEW" +repage -scale 50% -fx "($PALE_BLUE) ? 1 : 0" -format "%[fx:mean]" info:
+    convert "$1" -crop "$VIEW" +repage -scale 50% -channel R -fx "($PALE_BLUE) ? 1 : 0" -format "%[fx:mean.r]" info:
 }
 ghost_seen() {
     no_game_over "$1" || return 1
@@ -152,8 +153,8 @@ aim_at_first_right_handle  # the aim stays through the restarts of the scan
 # orange text changes red more.
 bluer_share() {
     convert "$WORK/$1.png" "$WORK/$2.png" -crop "$VIEW" +repage -scale 50% \
-        -fx "(u.b - v.b > 0.04 && u.b - v.b > u.r - v.r + 0.03 && u.r < 0.75 && v.r < 0.75) ? 1 : 0" \
-        -format "%[fx:mean]" info:
+        -channel R -fx "(u.b - v.b > 0.04 && u.b - v.b > u.r - v.r + 0.03 && u.r < 0.75 && v.r < 0.75) ? 1 : 0" \
+        -format "%[fx:mean.r]" info:
 }
 # The frozen frame with its ghost, the same hidden by G, then shown again by G.
 shown_hidden_shown() {
