@@ -40,32 +40,57 @@ quit() {
     ! grep -q "GL ERROR DETECTED" "$WORK/out" || fail "GL errors were reported"
     ! grep -q "^ignored the ghost file" "$WORK/out" || fail "a ghost file was refused: $(grep '^ignored the ghost' "$WORK/out")"
 }
+# Taps two keys at once (each after its cooldown) and waits for the line of each, which saves a
+# frame or two of the time a look at the ghost takes: press_together KEY LINE KEY2 LINE2.
+press_together() {
+    local from rest
+    from=$(wc -l <"$WORK/out")
+    rest=$(awk -v a="${LAST_ACTED[$1]:-0}" -v b="${LAST_ACTED[$3]:-0}" -v now="$(now)" \
+        'BEGIN { w = (a > b ? a : b) + 0.6 - now; print (w > 0 ? w : 0) }')
+    sleep "$rest"
+    xdotool keydown --delay 0 "$1" keyup --delay 0 "$1" keydown --delay 0 "$3" keyup --delay 0 "$3"
+    wait_for_line "$2" 60 "$from"
+    wait_for_line "$4" 60 "$from"
+    LAST_ACTED[$1]=$(now)
+    LAST_ACTED[$3]=$(now)
+}
 # The chasing cube ends a game 27 s of the game's clock after a restart, frozen or not, and a slow
 # machine spends that on a few frames and pictures. So each look at the ghost starts from a
-# restart: frozen at the start, then PAUSE seconds still frozen, then moving for about SECONDS of
-# game time (from the frame that unfreezes until the freeze tapped SECONDS after its line; a frame
-# or two more on a slow machine), frozen again: spell_from_start SECONDS [PAUSE]. Sets RESTARTED
-# and SPELL_TOOK, the seconds between the two lines.
+# restart: frozen at the start, then PAUSE seconds still frozen (without a pause the restart and
+# the unfreeze are tapped together), then moving for about SECONDS of game time (from the frame
+# that unfreezes until the freeze tapped SECONDS after its line; a frame or two more on a slow
+# machine), frozen again, with KEY tapped with the freeze when one is given:
+# spell_from_start SECONDS PAUSE [KEY LINE]. Sets RESTARTED and SPELL_TOOK, the seconds between
+# the two lines.
 spell_from_start() {
-    local seconds=$1 pause=${2:-0} unfrozen
-    press_for_line BackSpace "BACKSPACE key pressed. GAME RESTARTING"
+    local seconds=$1 pause=$2 unfrozen
     RESTARTED=$(now)
-    sleep "$pause"
-    press_for_line Shift_L "Player movement unfrozen"
+    if [ "$pause" = 0 ]; then
+        press_together BackSpace "BACKSPACE key pressed. GAME RESTARTING" Shift_L "Player movement unfrozen"
+    else
+        press_for_line BackSpace "BACKSPACE key pressed. GAME RESTARTING"
+        sleep "$pause"
+        press_for_line Shift_L "Player movement unfrozen"
+    fi
     unfrozen=${LAST_ACTED[Shift_L]}
     sleep "$(awk -v u="$unfrozen" -v s="$seconds" -v now="$(now)" 'BEGIN { w = u + s - now; print (w > 0 ? w : 0) }')"
-    press_for_line Shift_L "Player movement frozen"
+    if [ $# -gt 2 ]; then
+        press_together Shift_L "Player movement frozen" "$3" "$4"
+    else
+        press_for_line Shift_L "Player movement frozen"
+    fi
     SPELL_TOOK=$(awk -v a="$unfrozen" -v b="${LAST_ACTED[Shift_L]}" 'BEGIN { printf "%.1f", b - a }')
 }
 # Spells of growing length, each from a restart, until the pictures of one meet the condition:
-# scan WHAT PAUSE TAKE CONDITION. TAKE takes the frozen frame's pictures into PICTURES (the only
-# work between the restart and the last picture); CONDITION reads them at leisure, setting SEEN.
-# The ghost is in view for two seconds or more of game time, so half-second steps land in it at
-# frames of up to a second; fails once a spell's pictures show the game over.
+# scan WHAT PAUSE TAKE CONDITION [KEY LINE]. TAKE takes the frozen frame's pictures into PICTURES
+# (the only work between the restart and the last picture); CONDITION reads them at leisure,
+# setting SEEN. The ghost is in view for two seconds or more of game time, so half-second steps
+# land in it at frames of up to a second; fails once a spell's pictures show the game over.
 scan() {
     local what=$1 pause=$2 take=$3 condition=$4 seconds took picture
+    shift 4
     for seconds in 0.5 1 1.5 2 2.5 3 3.5 4 4.5 5 5.5 6; do
-        spell_from_start "$seconds" "$pause"
+        spell_from_start "$seconds" "$pause" "$@"
         PICTURES=()
         "$take"
         took=$(awk -v a="$RESTARTED" -v b="$(now)" 'BEGIN { printf "%.1f", b - a }')
@@ -156,13 +181,11 @@ bluer_share() {
         -channel R -fx "(u.b - v.b > 0.04 && u.b - v.b > u.r - v.r + 0.03 && u.r < 0.75 && v.r < 0.75) ? 1 : 0" \
         -format "%[fx:mean.r]" info:
 }
-# The frozen frame with its ghost, the same hidden by G, then shown again by G.
-shown_hidden_shown() {
-    frozen_picture own-ghost
-    press_for_line g "Ghost hidden"
+# The frozen frame hidden by G (tapped with the freeze), then the same shown again by G.
+hidden_then_shown() {
     frozen_picture own-ghost-hidden
     press_for_line g "Ghost shown"
-    frozen_picture own-ghost-again
+    frozen_picture own-ghost
 }
 shown_against_hidden() {
     local f
@@ -170,12 +193,12 @@ shown_against_hidden() {
     SEEN="$f > 0.0005"
     awk -v f="$f" 'BEGIN { exit !(f > 0.0005) }'
 }
-scan "the ghost ahead of the falling player, shown against hidden" 0 shown_hidden_shown shown_against_hidden
+scan "the ghost ahead of the falling player, shown against hidden" 0 hidden_then_shown shown_against_hidden \
+    g "Ghost hidden"
 grep -B1 -xF "Ghost hidden" "$WORK/out" | grep -qxF "G key pressed." || fail "no 'G key pressed.' before 'Ghost hidden'"
 grep -B1 -xF "Ghost shown" "$WORK/out" | grep -qxF "G key pressed." || fail "no 'G key pressed.' before 'Ghost shown'"
 
-# 4. Shown again, with its lead, which G hid too.
-check "$(bluer_share own-ghost-again own-ghost-hidden) > 0.0005" "shown again (share of the view bluer than hidden)"
+# 4. The ghost's lead, which G hid too.
 hud() { region_fraction "$WORK/$1.png" "$HUD_GHOST" "$ORANGE"; }
 check "$(hud own-ghost) > 0.04" "the ghost's lead shows under the best"
 check "$(hud own-ghost-hidden) < 0.01" "hidden, the lead goes too"
