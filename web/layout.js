@@ -27,7 +27,8 @@
   }
 
   function layout() {
-    const aspect = canvas.width / canvas.height;
+    // A canvas the game has not sized (or has emptied) keeps the page's own 4:3.
+    const aspect = canvas.width > 0 && canvas.height > 0 ? canvas.width / canvas.height : 4 / 3;
     const full = fullscreenElement() === game;
     const box = full ? game : document.body;
     const style = getComputedStyle(box);
@@ -38,7 +39,7 @@
     if (!full && heading && heading.offsetParent !== null) {
       height -= heading.offsetHeight + parseFloat(getComputedStyle(heading).marginBottom);
     }
-    const cap = full ? Infinity : canvas.width;
+    const cap = full ? Infinity : (canvas.width > 0 ? canvas.width : 800);
 
     // Below: the controls' height depends on the width they get, which is the canvas's.
     document.body.classList.remove("beside");

@@ -12,10 +12,11 @@ function hex(buffer) {
   return Array.prototype.map.call(new Uint8Array(buffer), function (b) { return b.toString(16).padStart(2, "0"); }).join("");
 }
 
-// The file's response from the network, checked against its stamp: first as the browser's own
-// cache has it, then fetched anew.
+// The file's response, checked against its stamp: first whatever the browser's own cache holds,
+// fresh or not (the page registers the worker once it has fetched its files, so a first visit
+// downloads nothing twice), then fetched anew from the network.
 async function fetchChecked(name) {
-  for (const mode of ["default", "reload"]) {
+  for (const mode of ["force-cache", "reload"]) {
     const response = await fetch(name, { cache: mode });
     if (!response.ok) throw new Error(name + ": " + response.status);
     const digest = hex(await crypto.subtle.digest("SHA-256", await response.clone().arrayBuffer()));
