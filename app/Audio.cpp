@@ -59,6 +59,14 @@ void playGripRelease() {
     if (engine) engine->play2D(gripRelease, false);
 }
 
+void setSoundOn(bool on) {
+    if (engine) engine->setMuted(!on);
+}
+
+void holdSound(bool held) {
+    if (engine) engine->setPaused(held);
+}
+
 void releaseAudio() {
     if (engine) engine->drop();
     engine = nullptr;

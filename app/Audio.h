@@ -17,4 +17,9 @@ bool initAudioWith(SoundEngine* engine);
 void startMusic();
 void playGripHit();
 void playGripRelease();
+// The sound switch: off silences the music and the effects at once; the music plays on unheard,
+// so on brings it back where it would be by then.
+void setSoundOn(bool on);
+// The game's hold pauses every sound where it is; its end lets them go on from there.
+void holdSound(bool held);
 void releaseAudio();

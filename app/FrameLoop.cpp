@@ -2,14 +2,17 @@
 // hooks (FrameHooks) run after event polling and after the swap. The window is cleared by the
 // render path, on the paths that do not cover it whole (nothing draws into it before). A lost
 // game's distance goes to the best distance in the frame that loses it, and a new best's run is
-// kept as the ghost.
+// kept as the ghost. While the game is held, frames are drawn but no game time passes: the
+// controls' cooldowns stand, the scene is not stepped nor the game-over test run, the sound waits.
 #include "app/FrameLoop.h"
 
 #include "app/FrameHooks.h"
+#include "app/Audio.h"
 #include "app/PressLatch.h"
 #include "app/RenderPaths.h"
 #include "core/AppSettings.h"
 #include "core/BestDistance.h"
+#include "core/GameHold.h"
 #include "core/GhostFile.h"
 #include "core/Platform.h"
 #include "game/Controls.h"
@@ -33,11 +36,21 @@ bool runFrame() {
     if (!gGameStatus.running || glfwWindowShouldClose(loopWindow)) return false;
     advanceFrameTimer(gFrameTimer, glfwGetTime());
     glfwPollEvents();
-    if (gFrameHooks.afterEvents) gFrameHooks.afterEvents(gFrameTimer.deltaTime);
-    processInput(gFrameHooks.controls ? *gFrameHooks.controls : windowControlsIO());
+    const HoldFrame hold = gGameHold.takeFrame();
+    if (hold.began) {
+        std::cout << "game held" << std::endl;
+        holdSound(true);
+    }
+    if (hold.ended) {
+        std::cout << "game resumed" << std::endl;
+        holdSound(false);
+    }
+    const double step = hold.stepless ? 0.0 : gFrameTimer.deltaTime;
+    if (gFrameHooks.afterEvents) gFrameHooks.afterEvents(step);
+    processInput(gFrameHooks.controls ? *gFrameHooks.controls : windowControlsIO(), step);
     gKeyPresses.clear();
     gButtonPresses.clear();
-    updateScene(std::min(gFrameTimer.deltaTime, longestSceneStep()));
+    if (!hold.stepless) updateScene(std::min(step, longestSceneStep()));
     if (gRenderToggles.blendingEnabled) {
         glEnable(GL_BLEND);
     } else {
@@ -45,7 +58,7 @@ bool runFrame() {
     }
     renderFrame();
     const bool wasOver = gGameStatus.gameOver;
-    if (checkGameOver() && !wasOver && gBestDistance.record(gGameStatus.achievedDistance)) {
+    if (!hold.stepless && checkGameOver() && !wasOver && gBestDistance.record(gGameStatus.achievedDistance)) {
         gGhostFile.save(gGhostRace.keepRun(gGameStatus.achievedDistance));
     }
     glfwSwapBuffers(loopWindow);

@@ -11,6 +11,8 @@
 #include "app/WindowSetup.h"
 #include "core/AppSettings.h"
 #include "core/BestDistance.h"
+#include "core/GameHold.h"
+#include "core/GameSettings.h"
 #include "core/GhostFile.h"
 #include "core/Platform.h"
 #include "effects/Effects.h"
@@ -54,6 +56,7 @@ public:
     bool wireframeAvailable() const override { return polygonModeAvailable(); }
     void applySamplingQuality() override { ::applySamplingQuality(); }
     void applyMipmapMode() override { ::applyMipmapMode(); }
+    void setSoundOn(bool on) override { ::setSoundOn(on); }
 };
 
 GlSizeLimits glSizeLimits() {
@@ -74,6 +77,9 @@ void onKey(GLFWwindow*, int key, int, int action, int) {
 void onMouseButton(GLFWwindow*, int button, int action, int) {
     if (action == GLFW_PRESS) gButtonPresses.press(button);
 }
+
+// A window that loses the focus (another window clicked, ALT+TAB) holds the game until it is back.
+void onFocus(GLFWwindow*, int focused) { gGameHold.set(kHoldUnfocused, focused == GLFW_FALSE); }
 
 void finishGame() {
     shutdown();
@@ -113,6 +119,7 @@ bool createWindow() {
     // again before the poll, which a slow frame would otherwise miss.
     glfwSetKeyCallback(gWindow, onKey);
     glfwSetMouseButtonCallback(gWindow, onMouseButton);
+    if (focusHoldsTheGame()) glfwSetWindowFocusCallback(gWindow, onFocus);
     gMouseLook.lastX = static_cast<float>(gAppSettings.windowWidth * 0.5);
     gMouseLook.lastY = static_cast<float>(gAppSettings.windowHeight * 0.5);
     glfwSetCursorPosCallback(gWindow, onCursorMoved);
@@ -175,6 +182,8 @@ int runGame(int argc, const char* const* argv) {
     if (!initAudio()) fatal("ERROR: Could not initialise irrKlang");
     initGame();
     gBestDistance.load(std::cout);
+    gGameSettings.load(std::cout);
+    if (!gGameSettings.soundOn()) setSoundOn(false);
     GhostPath ghost;
     gGhostFile.load(std::cout, ghost);
     gGhostRace.setGhost(ghost);

@@ -5,6 +5,7 @@
 
 #include "core/AppSettings.h"
 #include "core/BestDistance.h"
+#include "core/GameHold.h"
 #include "game/Controls.h"
 #include "game/FrameStep.h"
 #include "game/GhostRace.h"
@@ -22,7 +23,7 @@ namespace {
 const glm::vec3 kTextColor(1.0f, 0.6f, 0.2f);
 const glm::vec3 kResultColor(0.0f, 0.3f, 0.9f);
 
-const int kHelpLineCount = 13;
+const int kHelpLineCount = 14;
 const char* const kHelpLines[kHelpLineCount] = {
     "F10: change active effect: off, Motion Blur, Depth of Field",
     "F9: Enable/Disable Blending",
@@ -34,9 +35,19 @@ const char* const kHelpLines[kHelpLineCount] = {
     "F2: Show FPS/Frametime",
     "F1: Show help (you are already there)",
     "G: Show/Hide the ghost of your best run",
+    "M: Sound on/off",
     "SHIFT: Pause game = freeze Player movement",
     "BACKSPACE: Restart game",
     "                                    HELP",
+};
+
+// Measures as the renderer does and draws nothing.
+class MeasuringSink : public TextSink {
+public:
+    void drawText(const std::string&, float, float, float, const glm::vec3&) override {}
+    TextBox measureText(const std::string& text, float x, float y, float scale) override {
+        return ::measureText(text, x, y, scale);
+    }
 };
 
 class RendererSink : public TextSink {
@@ -138,6 +149,19 @@ void drawGameOver(BoxKeepingSink& sink, float w, float h) {
     sink.drawText(ghost, x, y, 0.8f, kResultColor);
 }
 
+// While the game is held: at the top in the middle, or at the top right where the help page's
+// title is in the middle; not at all where neither place is free of other text.
+void drawHeld(BoxKeepingSink& sink, float w, float h) {
+    const std::string text = "paused: click to play";
+    const TextBox box = sink.measureText(text, 0.0f, 0.0f, 0.5f);
+    const float middle = std::floor((w - (box.right - box.left)) * 0.5f - box.left);
+    for (const float x : {middle, w - 300.0f}) {
+        if (sink.overlapsDrawn(sink.measureText(text, x, h - 40.0f, 0.5f), w, h)) continue;
+        sink.drawText(text, x, h - 40.0f, 0.5f, kTextColor);
+        return;
+    }
+}
+
 }  // namespace
 
 std::string fpsText(double fps) { return std::to_string(truncateToInt(fps)); }
@@ -160,9 +184,15 @@ void drawOverlay(TextSink& target) {
     }
     if (gGameStatus.showDistance && !gGameStatus.gameOver) drawGhostLead(sink, w, h, drawBest(sink, w, h));
     if (gGameStatus.gameOver) drawGameOver(sink, w, h);
+    if (gGameHold.held()) drawHeld(sink, w, h);
 }
 
 void drawOverlay() {
     RendererSink sink;
+    drawOverlay(sink);
+}
+
+void updateOverlay() {
+    MeasuringSink sink;
     drawOverlay(sink);
 }

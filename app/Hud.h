@@ -22,6 +22,9 @@ public:
 void drawOverlay(TextSink& sink);
 // Draws through the game's text renderer.
 void drawOverlay();
+// Everything the overlay does but its text (the game-over screen hides the running distance): for
+// the depth pass, whose target is the shadow map, where text has no place.
+void updateOverlay();
 
 // The integer text of a frame rate, truncated towards zero and kept within int range.
 std::string fpsText(double fps);

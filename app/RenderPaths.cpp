@@ -1,6 +1,7 @@
 // The sun body is hidden during the depth pass, so it casts no shadow; the ghost is not in that pass
-// at all (it is drawn last in the scene, translucent). The overlay is drawn there too, which is the
-// only overlay of a frame that shows the depth map. Objects outside a pass's view are not drawn,
+// at all (it is drawn last in the scene, translucent). The overlay keeps its place in that pass but
+// writes nothing there: text in the shadow map would be cast onto the canyon, and the map's view
+// (F6) shows the map alone. Objects outside a pass's view are not drawn,
 // and the window is cleared only where the path draws into it without covering it whole
 // (wireframe, plain lit): the bloom path and the map view write every pixel with opaque quads.
 #include "app/RenderPaths.h"
@@ -83,7 +84,7 @@ void depthPass() {
         if (objectMayBeInView(*object, lightSpace)) object->drawWith(gShaderSet.simpleDepthMap);
     }
     if (sun) sun->draw();
-    drawOverlay();
+    updateOverlay();
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, gAppSettings.windowWidth, gAppSettings.windowHeight);
     if (sun) sun->setVisible(true);

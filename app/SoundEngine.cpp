@@ -35,8 +35,22 @@ public:
     }
 
     void play2D(SoundSource* source, bool looped) override {
-        if (source && source->chunk()) Mix_PlayChannel(-1, source->chunk(), looped ? -1 : 0);
+        if (!source || !source->chunk()) return;
+        const int channel = Mix_PlayChannel(-1, source->chunk(), looped ? -1 : 0);
+        if (paused_ && channel >= 0) Mix_Pause(channel);
     }
+
+    void setPaused(bool paused) override {
+        paused_ = paused;
+        if (paused) {
+            Mix_Pause(-1);
+        } else {
+            Mix_Resume(-1);
+        }
+    }
+
+    // The master volume scales every channel as it is mixed, the music's and the effects' alike.
+    void setMuted(bool muted) override { Mix_MasterVolume(muted ? 0 : MIX_MAX_VOLUME); }
 
     void drop() override { delete this; }
 
@@ -50,6 +64,7 @@ private:
     }
 
     std::vector<std::unique_ptr<SoundSource>> sources_;
+    bool paused_ = false;
 };
 
 }  // namespace

@@ -16,6 +16,8 @@
 #include <system_error>
 
 #if defined(__EMSCRIPTEN__)
+#include "core/GameHold.h"
+#include "core/GameSettings.h"
 #include "core/GameStatus.h"
 
 #include <emscripten.h>
@@ -111,11 +113,24 @@ void runMainLoop(bool (*frame)(), void (*finish)()) {
 
 #ifdef __EMSCRIPTEN__
 // The page's view of the game, read by its on-screen controls: bit 0 the game is over (restart is
-// the next step), bit 1 the player is frozen.
+// the next step), bit 1 the player is frozen, bit 2 the game is held, bit 3 the sound is off.
 extern "C" EMSCRIPTEN_KEEPALIVE int cliffhop_page_status() {
-    return (gGameStatus.gameOver ? 1 : 0) | (gGameStatus.frozen ? 2 : 0);
+    return (gGameStatus.gameOver ? 1 : 0) | (gGameStatus.frozen ? 2 : 0) | (gGameHold.held() ? 4 : 0) |
+           (gGameSettings.soundOn() ? 0 : 8);
 }
+
+// The page holds the game (1) while it is hidden, before the player's first click or tap, and
+// while a mouse player's pointer is free; 0 ends its hold.
+extern "C" EMSCRIPTEN_KEEPALIVE void cliffhop_page_hold(int held) { gGameHold.set(kHoldPage, held != 0); }
 #endif
+
+bool focusHoldsTheGame() {
+#ifdef __EMSCRIPTEN__
+    return false;
+#else
+    return true;
+#endif
+}
 
 double longestSceneStep() {
 #ifdef __EMSCRIPTEN__

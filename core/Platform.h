@@ -24,6 +24,11 @@ void runMainLoop(bool (*frame)(), void (*finish)());
 // every program, so one step there could span seconds and carry the player through the floor.
 double longestSceneStep();
 
+// Whether the window's focus holds the game: on the desktop a window that loses the focus holds
+// it. A page holds it for reasons of its own (hidden, not started, the pointer free), which it
+// gives through cliffhop_page_hold.
+bool focusHoldsTheGame();
+
 // The running executable's absolute path as the system reports it; empty when it cannot be had.
 std::filesystem::path executablePath();
 

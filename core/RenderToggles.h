@@ -26,6 +26,7 @@ struct RenderToggles {
     float restartCooldown = 0.0f;
     float spawnCooldown = 0.0f;
     float ghostCooldown = 0.0f;
+    float soundCooldown = 0.0f;      // M; the switch itself is the kept setting (GameSettings)
 };
 
 extern RenderToggles gRenderToggles;  // only processInput writes it

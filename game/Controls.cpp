@@ -3,6 +3,7 @@
 #include "game/Controls.h"
 
 #include "core/AppSettings.h"
+#include "core/GameSettings.h"
 #include "core/GameStatus.h"
 #include "game/Level.h"
 #include "game/Restart.h"
@@ -14,6 +15,7 @@ namespace {
 
 // GLFW's key codes, kept here so the controls need no window library.
 constexpr int kKeyG = 71;
+constexpr int kKeyM = 77;
 constexpr int kKeyS = 83;
 constexpr int kKeyEscape = 256;
 constexpr int kKeyBackspace = 259;
@@ -100,17 +102,27 @@ void functionKeys(ControlsIO& io) {
     if (ready(io, kKeyG, t.ghostCooldown)) {
         flipSwitch(t.ghostVisible, "G key pressed.", "Ghost shown", "Ghost hidden", t.ghostCooldown);
     }
+    if (ready(io, kKeyM, t.soundCooldown)) {
+        line("M key pressed.");
+        const bool on = !gGameSettings.soundOn();
+        io.setSoundOn(on);
+        line(on ? "Sound on" : "Sound off");
+        t.soundCooldown = KEY_COOLDOWN;
+        gGameSettings.setSoundOn(on);
+    }
 }
 
 }  // namespace
 
-void processInput(ControlsIO& io) {
+void processInput(ControlsIO& io) { processInput(io, gFrameTimer.deltaTime); }
+
+void processInput(ControlsIO& io, double cooldownStep) {
     RenderToggles& t = gRenderToggles;
-    const double dt = gFrameTimer.deltaTime;
+    const double dt = cooldownStep;
     for (float* timer : {&t.helpCooldown, &t.fpsCooldown, &t.wireframeCooldown, &t.samplingCooldown,
                          &t.mipmapCooldown, &t.shadowMapCooldown, &t.bloomCooldown, &t.blendingCooldown,
                          &t.postEffectCooldown, &t.freezeCooldown, &t.restartCooldown, &t.spawnCooldown,
-                         &t.ghostCooldown}) {
+                         &t.ghostCooldown, &t.soundCooldown}) {
         countDown(*timer, dt);
     }
 

@@ -1,5 +1,5 @@
-// Keyboard and mouse controls: display switches with per-key cooldowns, quit, spawn, freeze,
-// grip and release with their sounds, restart. Keys are read as held states; a key that acted
+// Keyboard and mouse controls: display switches with per-key cooldowns, the sound switch, quit,
+// spawn, freeze, grip and release with their sounds, restart. Keys are read as held states; a key that acted
 // waits KEY_COOLDOWN seconds before it acts again. Input, sound and GL side effects reach the
 // controls through ControlsIO, so tests can script them.
 #pragma once
@@ -21,9 +21,14 @@ public:
     virtual bool wireframeAvailable() const { return true; }
     virtual void applySamplingQuality() = 0;
     virtual void applyMipmapMode() = 0;
+    // The sound switch (M); the tools that play no sound need not hear it.
+    virtual void setSoundOn(bool) {}
 };
 
 // The game's own: GLFW key and button state of the window, the sound layer, GL.
 ControlsIO& windowControlsIO();
 
+// One frame's controls; the key cooldowns run down by the frame's time.
 void processInput(ControlsIO& io);
+// The same with the cooldowns run down by the given time: none while the game is held.
+void processInput(ControlsIO& io, double cooldownStep);

@@ -4,6 +4,7 @@
 #include "game/World.h"
 
 #include "core/AppSettings.h"
+#include "core/GameHold.h"
 #include "core/RenderToggles.h"
 #include "render/Camera.h"
 #include "render/DirectionalLight.h"
@@ -63,6 +64,11 @@ void createSunLight() {
 }
 
 void onCursorMoved(GLFWwindow*, double x, double y) {
+    // A held game does not turn; the first move after the hold starts afresh from where the cursor is.
+    if (gGameHold.held()) {
+        gMouseLook.firstMouse = true;
+        return;
+    }
     if (gWorld && gWorld->camera_) applyCursorMove(*gWorld->camera_, gMouseLook, x, y);
 }
 

@@ -11,9 +11,10 @@ window.cliffhopControls = (function () {
   const grip = document.getElementById("grip");
   const restart = document.getElementById("restart");
   const freeze = document.getElementById("freeze");
+  const soundSwitch = document.getElementById("sound");
   const keyButtons = Array.prototype.slice.call(document.querySelectorAll("#pad button[data-key]"));
   const keyCodes = { Backspace: 8, Shift: 16, F1: 112, F2: 113, F3: 114, F4: 115, F5: 116, F6: 117, F7: 118,
-    F9: 120, F10: 121, G: 71 };
+    F9: 120, F10: 121, G: 71, M: 77 };
   let running = false;
 
   function sendKey(type, name) {
@@ -147,7 +148,8 @@ window.cliffhopControls = (function () {
   }
   if (navigator.maxTouchPoints > 0 || window.matchMedia("(pointer: coarse)").matches) markTouch();
 
-  // The game's state for the controls: after a game over, restart is the next step.
+  // The game's state for the controls: after a game over, restart is the next step; the freeze and
+  // the sound switch show when they are on (the player frozen, the sound off).
   function showStatus() {
     if (!running || typeof Module === "undefined" || typeof Module._cliffhop_page_status !== "function") return;
     let status = 0;
@@ -158,6 +160,7 @@ window.cliffhopControls = (function () {
     }
     restart.classList.toggle("next", (status & 1) !== 0);
     freeze.setAttribute("aria-pressed", (status & 2) !== 0 ? "true" : "false");
+    soundSwitch.setAttribute("aria-pressed", (status & 8) !== 0 ? "true" : "false");
   }
   setInterval(showStatus, 200);
 

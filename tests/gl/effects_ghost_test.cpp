@@ -33,6 +33,7 @@
 #include "render/DirectionalLight.h"
 #include "render/Model.h"
 #include "render/ShaderSet.h"
+#include "render/TextShader.h"
 #include "scene/GameObject.h"
 #include "scene/Player.h"
 #include "scene/RenderComponent.h"
@@ -68,13 +69,17 @@ GhostPath standingGhost(const glm::vec3& at, bool gripping) {
     return path;
 }
 
-std::vector<float> readDepthMap(const ShadowMap& map) {
-    std::vector<float> depth(static_cast<size_t>(map.shadowWidth_) * map.shadowHeight_);
-    glBindTexture(GL_TEXTURE_2D, map.depthMap_);
+std::vector<float> readDepthTexture(unsigned int texture, int width, int height) {
+    std::vector<float> depth(static_cast<size_t>(width) * height);
+    glBindTexture(GL_TEXTURE_2D, texture);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glGetTexImage(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT, GL_FLOAT, depth.data());
     glBindTexture(GL_TEXTURE_2D, 0);
     return depth;
+}
+
+std::vector<float> readDepthMap(const ShadowMap& map) {
+    return readDepthTexture(map.depthMap_, map.shadowWidth_, map.shadowHeight_);
 }
 
 size_t countDifferent(const std::vector<float>& a, const std::vector<float>& b) {
@@ -278,6 +283,58 @@ TEST_F(GhostFrameTest, TheGhostIsAbsentFromTheShadowMap) {
                 bodyTexels);
     EXPECT_GT(bodyTexels, 10u) << "a body at the ghost's place shows in the map";
     EXPECT_EQ(ghostTexels, 0u) << "the ghost casts no shadow";
+}
+
+// The depth the post effects read (depth of field splits the picture by it) is the scene's alone:
+// the ghost, translucent, writes none, or the effects would take it for a solid body.
+TEST_F(GhostFrameTest, TheEffectsReadNoDepthOfTheGhost) {
+    placeGhost(kGhostAt, true);
+    gRenderToggles.ghostVisible = false;
+    drawFrame();
+    const std::vector<float> hidden = readDepthTexture(gEffects.bloom->depthBufferHdr_, kW, kH);
+    gRenderToggles.ghostVisible = true;
+    drawFrame();
+    const std::vector<float> shown = readDepthTexture(gEffects.bloom->depthBufferHdr_, kW, kH);
+    const size_t changed = countDifferent(hidden, shown);
+    std::printf("scene depth values the ghost changed: %zu\n", changed);
+    EXPECT_EQ(changed, 0u);
+}
+
+// Text has no place in the shadow map: the help page and the game-over screen leave the map as it
+// is without them, while the overlay still does its work in the frame (the game-over screen hides
+// the running distance).
+TEST_F(GhostFrameTest, NoTextReachesTheShadowMap) {
+    testing::internal::CaptureStdout();
+    TextShader text(kW, kH, "cliffhop/shader-files/text.vert", "cliffhop/shader-files/text.frag",
+                    "cliffhop/fonts/Roboto-Black.ttf");
+    testing::internal::GetCapturedStdout();
+    TextShader* savedText = gShaderSet.text;
+    gShaderSet.text = &text;
+    gGameStatus.showDistance = false;
+    drawFrame();
+    const std::vector<float> without = readDepthMap(*gEffects.shadowMap);
+    gRenderToggles.helpVisible = true;
+    gRenderToggles.fpsVisible = true;
+    gGameStatus.showDistance = true;
+    gGameStatus.gameOver = true;
+    gGameStatus.achievedDistance = 1234;
+    gRenderToggles.shadowMapVisible = true;  // the map's view: the depth pass is the frame's only overlay
+    drawFrame();
+    gRenderToggles.shadowMapVisible = false;
+    const bool distanceHidden = !gGameStatus.showDistance;
+    drawFrame();
+    const std::vector<float> with = readDepthMap(*gEffects.shadowMap);
+    gRenderToggles.helpVisible = false;
+    gRenderToggles.fpsVisible = false;
+    gShaderSet.text = savedText;
+    glUseProgram(0);
+    for (const auto& entry : text.characters) glDeleteTextures(1, &entry.second.textureId);
+    glDeleteVertexArrays(1, &text.vao);
+    glDeleteBuffers(1, &text.vbo);
+    const size_t changed = countDifferent(without, with);
+    std::printf("shadow map texels changed by the help page and the game-over screen: %zu\n", changed);
+    EXPECT_EQ(changed, 0u);
+    EXPECT_TRUE(distanceHidden) << "the game-over screen still hides the running distance";
 }
 
 // A ghost nearer the camera than its fade starts draws nothing, so it never covers the view: the

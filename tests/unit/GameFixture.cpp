@@ -16,3 +16,4 @@ void FakeControlsIO::setPolygonMode(bool wireframe) { polygonModes.push_back(wir
 bool FakeControlsIO::wireframeAvailable() const { return wireframe; }
 void FakeControlsIO::applySamplingQuality() { ++samplingApplied; }
 void FakeControlsIO::applyMipmapMode() { ++mipmapApplied; }
+void FakeControlsIO::setSoundOn(bool on) { soundSwitches.push_back(on); }

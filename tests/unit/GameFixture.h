@@ -41,6 +41,7 @@ public:
     bool wireframeAvailable() const override;
     void applySamplingQuality() override;
     void applyMipmapMode() override;
+    void setSoundOn(bool on) override;
 
     std::set<int> keys;
     bool leftButton = false;
@@ -50,4 +51,5 @@ public:
     bool wireframe = true;  // whether the GL can draw wireframe
     int samplingApplied = 0;
     int mipmapApplied = 0;
+    std::vector<bool> soundSwitches;  // each switch of the sound, in order
 };

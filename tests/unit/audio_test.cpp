@@ -23,6 +23,7 @@ namespace {
 struct EngineLog {
     std::vector<std::string> loaded;               // every path asked for, in order
     std::vector<std::pair<std::string, bool>> played;  // the source's path, looped
+    std::vector<std::string> states;               // every pause and mute, in order
     int drops = 0;
 };
 
@@ -37,6 +38,8 @@ public:
         return sources_.back().second.get();
     }
     void play2D(SoundSource* source, bool looped) override { log_.played.emplace_back(pathOf(source), looped); }
+    void setPaused(bool paused) override { log_.states.push_back(paused ? "paused" : "going on"); }
+    void setMuted(bool muted) override { log_.states.push_back(muted ? "muted" : "heard"); }
     void drop() override {
         ++log_.drops;
         delete this;
@@ -141,6 +144,50 @@ TEST(MixerEngine, HalfVolumeIsHalfTheMixersFullVolume) {
     EXPECT_EQ(hit->getDefaultVolume(), 0.5f);
     EXPECT_EQ(engine->loadSource("cliffhop/sound/no-such-file.wav"), nullptr);
     EXPECT_EQ(engine->loadSource("cliffhop/fonts/Roboto-Black.ttf"), nullptr) << "a file that is no sound";
+}
+
+// A hold pauses every sound where it is, one started during it too; the sound switch silences
+// every channel through the mixer's master volume and gives it back.
+TEST(MixerEngine, PausesAndMutesEverySound) {
+    setEnvironmentVariable("SDL_AUDIODRIVER", "dummy");
+    const std::unique_ptr<SoundEngine, void (*)(SoundEngine*)> owner(SoundEngine::create(),
+                                                                      [](SoundEngine* e) { e->drop(); });
+    SoundEngine* engine = owner.get();
+    ASSERT_NE(engine, nullptr);
+    SoundSource* music = engine->loadSource(kMusic);
+    SoundSource* hit = engine->loadSource(kHit);
+    ASSERT_NE(music, nullptr);
+    ASSERT_NE(hit, nullptr);
+    engine->play2D(music, true);
+    EXPECT_EQ(Mix_Playing(-1), 1);
+    EXPECT_EQ(Mix_Paused(-1), 0);
+    engine->setPaused(true);
+    EXPECT_EQ(Mix_Paused(-1), 1);
+    engine->play2D(hit, false);
+    EXPECT_EQ(Mix_Paused(-1), 2) << "an effect started during a hold waits for its end";
+    engine->setPaused(false);
+    EXPECT_EQ(Mix_Paused(-1), 0);
+
+    engine->setMuted(true);
+    EXPECT_EQ(Mix_MasterVolume(-1), 0);
+    engine->setMuted(false);
+    EXPECT_EQ(Mix_MasterVolume(-1), MIX_MAX_VOLUME);
+}
+
+// The switch and the hold reach the engine; without one they do nothing.
+TEST(Audio, SwitchAndHoldReachTheEngine) {
+    EngineLog log;
+    CoutCapture out;
+    ASSERT_TRUE(initAudioWith(new RecordingEngine(log, {})));
+    setSoundOn(false);
+    holdSound(true);
+    holdSound(false);
+    setSoundOn(true);
+    EXPECT_EQ(log.states, (std::vector<std::string>{"muted", "paused", "going on", "heard"}));
+    releaseAudio();
+    setSoundOn(false);
+    holdSound(true);
+    EXPECT_EQ(log.states.size(), 4u);
 }
 
 }  // namespace

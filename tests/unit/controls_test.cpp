@@ -1,10 +1,14 @@
 // The controls with scripted keys and mouse at 60 steps per second.
 #include "GameFixture.h"
 
+#include "core/GameSettings.h"
 #include "game/FrameStep.h"
 #include "scene/GripPoint.h"
 #include "scene/Player.h"
 
+#include "support/TestProcess.h"
+
+#include <filesystem>
 #include <sstream>
 
 namespace {
@@ -140,6 +144,37 @@ TEST_F(Controls, EscapeAndEndQuitSilently) {
         EXPECT_EQ(hold({key}, 1.0 / 60.0), "");
         EXPECT_FALSE(gGameStatus.running);
     }
+}
+
+// M switches all sound off and on with the keys' cooldown, and the choice is kept for the next run.
+TEST_F(Controls, MSwitchesTheSoundAndKeepsTheChoice) {
+    const std::filesystem::path folder = makeTemporaryFolder("cliffhop-sound-");
+    ASSERT_FALSE(folder.empty());
+    std::ostringstream console;
+    gGameSettings.load(console, folder);
+    const std::string out = hold({77}, 0.6);
+    EXPECT_EQ(out, "M key pressed.\nSound off\nM key pressed.\nSound on\n");
+    EXPECT_EQ(io.soundSwitches, (std::vector<bool>{false, true}));
+    hold({}, 0.5);
+    hold({77}, 1.0 / 60.0);
+    GameSettings nextRun;
+    nextRun.load(console, folder);
+    EXPECT_FALSE(nextRun.soundOn());
+    EXPECT_EQ(console.str(), "");
+    gGameSettings = GameSettings();
+    std::filesystem::remove_all(folder);
+}
+
+// While the game is held no time passes for the keys either: a key that acted waits for the
+// hold's end before it acts again.
+TEST_F(Controls, HeldGameKeepsTheCooldowns) {
+    io.keys = {290};
+    CoutCapture capture;
+    for (int i = 0; i < 120; ++i) processInput(io, 0.0);
+    EXPECT_EQ(count(capture.text(), "F1 key pressed.\n"), 1);
+    EXPECT_FLOAT_EQ(gRenderToggles.helpCooldown, KEY_COOLDOWN);
+    for (int i = 0; i < 31; ++i) processInput(io, 1.0 / 60.0);
+    EXPECT_EQ(count(capture.text(), "F1 key pressed.\n"), 2);
 }
 
 TEST_F(Controls, BackspaceRestartsEveryHalfSecond) {

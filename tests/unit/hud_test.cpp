@@ -4,6 +4,7 @@
 #include "GameFixture.h"
 
 #include "app/Hud.h"
+#include "core/GameHold.h"
 #include "core/BestDistance.h"
 #include "game/GhostRace.h"
 #include "scene/Player.h"
@@ -127,15 +128,15 @@ TEST_F(Hud, EverythingAtOnceInOrder) {
     gFrameTimer.fps = 59.94;
     gFrameTimer.deltaTime = 1.0 / 60.0;
     const auto drawn = overlay();
-    ASSERT_EQ(drawn.size(), 1u + 2u + 13u + 1u + 4u);
+    ASSERT_EQ(drawn.size(), 1u + 2u + 14u + 1u + 4u);
     struct Expected {
         std::string text;
         float x, y, scale;
         glm::vec3 color;
     };
-    // 800 x 600: frame stats at x = 800 - 300; help lines at x = 800 / 5 - 40 and y = (600 / 14) k;
+    // 800 x 600: frame stats at x = 800 - 300; help lines at x = 800 / 5 - 40 and y = (600 / 15) k;
     // the frozen notice at (800 / 3 + 40, 2 * 200 + 50); the game-over screen around (400, 300).
-    const float line = 600.0f / 14.0f;
+    const float line = 600.0f / 15.0f;
     const std::vector<Expected> expected = {
         {"distance travelled: 0", 500.0f, 20.0f, 0.5f, kText},
         {"FPS: 59", 500.0f, 80.0f, 0.5f, kText},
@@ -150,9 +151,10 @@ TEST_F(Hud, EverythingAtOnceInOrder) {
         {"F2: Show FPS/Frametime", 120.0f, line * 8, 0.43f, kText},
         {"F1: Show help (you are already there)", 120.0f, line * 9, 0.43f, kText},
         {"G: Show/Hide the ghost of your best run", 120.0f, line * 10, 0.43f, kText},
-        {"SHIFT: Pause game = freeze Player movement", 120.0f, line * 11, 0.43f, kText},
-        {"BACKSPACE: Restart game", 120.0f, line * 12, 0.43f, kText},
-        {std::string(36, ' ') + "HELP", 120.0f, line * 13, 0.43f, kText},
+        {"M: Sound on/off", 120.0f, line * 11, 0.43f, kText},
+        {"SHIFT: Pause game = freeze Player movement", 120.0f, line * 12, 0.43f, kText},
+        {"BACKSPACE: Restart game", 120.0f, line * 13, 0.43f, kText},
+        {std::string(36, ' ') + "HELP", 120.0f, line * 14, 0.43f, kText},
         {"Player movement is frozen", 800.0f / 3.0f + 40.0f, 450.0f, 0.5f, kText},
         {"GAME OVER", 250.0f, 300.0f, 1.0f, kText},
         {"achieved distance: 1234", 200.0f, 260.0f, 0.8f, kResult},
@@ -261,6 +263,7 @@ TEST_F(Hud, BestLineOverlapsNoOtherLineAtAnyWindowSize) {
     gFrameTimer.fps = 2147483647.0;
     gFrameTimer.deltaTime = 123456.123456;
     placePlayerZ(-2147483520.0f);
+    gGameHold.set(kHoldPage, true);
     std::vector<int> sizes;
     for (int s = 1; s <= 600; s += 7) sizes.push_back(s);
     for (int s = 600; s <= 4200; s += 45) sizes.push_back(s);
@@ -272,7 +275,10 @@ TEST_F(Hud, BestLineOverlapsNoOtherLineAtAnyWindowSize) {
             gAppSettings.windowHeight = height;
             const auto drawn = overlay();
             for (const Drawn& corner : drawn) {
-                if (corner.text.rfind("best: ", 0) != 0 && corner.text.rfind("ghost: ", 0) != 0) continue;
+                if (corner.text.rfind("best: ", 0) != 0 && corner.text.rfind("ghost: ", 0) != 0 &&
+                    corner.text.rfind("paused: ", 0) != 0) {
+                    continue;
+                }
                 shown += corner.text.rfind("best: ", 0) == 0;
                 const TextBox mine = textBox(fontMetrics(), corner.text, corner.x, corner.y, corner.scale);
                 for (const Drawn& other : drawn) {
@@ -301,7 +307,29 @@ TEST_F(Hud, BestLineOverlapsNoOtherLineAtAnyWindowSize) {
         // The long lead of this test meets the help page's title at some of them.
         gRenderToggles.helpVisible = false;
         const auto withoutHelp = overlay();
-        EXPECT_EQ(withoutHelp.back().text.rfind("ghost: ", 0), 0u) << width << " x " << height;
+        EXPECT_EQ(withoutHelp[withoutHelp.size() - 2].text.rfind("ghost: ", 0), 0u) << width << " x " << height;
+        EXPECT_EQ(withoutHelp.back().text, "paused: click to play") << width << " x " << height;
+        EXPECT_TRUE(shows("paused: click to play")) << "with the help page, " << width << " x " << height;
+    }
+    gGameHold.set(kHoldPage, false);
+}
+
+// The help page's every line lies inside the window at the sizes people play at (from below to
+// above; across from 800 pixels on).
+TEST_F(Hud, HelpPageFitsTheWindow) {
+    ASSERT_FALSE(fontMetrics().empty()) << "the game's font could not be read";
+    gRenderToggles.helpVisible = true;
+    for (const auto& [width, height] : {std::pair{800, 600}, {640, 480}, {1024, 768}, {1920, 1080}}) {
+        gAppSettings.windowWidth = width;
+        gAppSettings.windowHeight = height;
+        for (const Drawn& line : overlay()) {
+            if (line.scale != 0.43f) continue;
+            const TextBox box = textBox(fontMetrics(), line.text, line.x, line.y, line.scale);
+            // Below 800 pixels the longest lines have always reached past the right edge.
+            const bool across = width < 800 || (box.left >= 0.0f && box.right <= width);
+            EXPECT_TRUE(across && box.bottom >= 0.0f && box.top <= height)
+                << width << " x " << height << ": '" << line.text << "' reaches " << box.right << ", " << box.top;
+        }
     }
 }
 

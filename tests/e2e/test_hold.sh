@@ -1,0 +1,50 @@
+# The hold: a window that loses the focus holds the game, and no game time passes until it is
+# back. The test restarts (the cube then arrives 27 s of game time later), takes the focus away
+# for longer than that, and sees the frames drawn meanwhile show the same scene with the paused
+# line; back in focus, the game goes on and the cube ends it. The one fixed wait is the wall time
+# of the hold itself, which the game must not count, at any pace.
+here=$(dirname "$0")
+source "$here/lib.sh"
+
+# X's root window: giving it the focus takes it from the game as another window would.
+ROOT=$(printf '%d' "$(xwininfo -root 2>/dev/null | sed -n 's/.*Window id: \(0x[0-9a-f]*\).*/\1/p')")
+# The paused line at the top in the middle of the 800 x 600 window; the lower right corner holds
+# the frame-rate lines the frame marks show, which the comparison leaves out.
+PAUSED=260x40+270+15
+paused_shown() { region_is "$1" "$PAUSED" "$ORANGE" '>' 0.02; }
+paused_gone() { region_is "$1" "$PAUSED" "$ORANGE" '<' 0.002; }
+game_over_shown() { region_is "$1" "$RESULT_LINE" "$BLUE" '>' 0.01; }
+# Share of the pixels, outside the frame-rate corner, that differ between two pictures.
+changed_share() {
+    convert "$1" "$2" -compose difference -composite -fill black -draw "rectangle 480,500 800,600" \
+        -threshold 1% -format "%[fx:mean]" info:
+}
+
+start_display
+start_game
+wait_for_line "game running" 180
+focus_window
+back_to_start
+
+held_from=$(wc -l <"$WORK/out")
+xdotool windowfocus "$ROOT"
+wait_for_line "game held" 60 "$held_from"
+wait_for_picture held "the paused line while held" paused_shown 30
+sleep 30
+next_frame
+screenshot "$WORK/after.png"
+keep_picture "$WORK/after.png"
+check "$(changed_share "$WORK/held.png" "$WORK/after.png") == 0" "the scene stood still through 30 s held and a frame drawn after"
+[ "$(tail -n +"$((held_from + 1))" "$WORK/out" | grep -cxF "game held")" -eq 1 ] || fail "'game held' printed more than once"
+
+resumed_from=$(wc -l <"$WORK/out")
+xdotool windowfocus "$WINDOW"
+wait_for_line "game resumed" 60 "$resumed_from"
+wait_for_picture resumed "no paused line once resumed" paused_gone 30
+# Not over on its first frames back: the 30 s held did not count.
+region_is "$WORK/resumed.png" "$RESULT_LINE" "$BLUE" '<' 0.01 || fail "the game was over at once after the hold"
+wait_for_picture over "the cube ends the game after the hold" game_over_shown 120
+[ "$(tail -n +"$((held_from + 1))" "$WORK/out" | grep -cxF "game resumed")" -eq 1 ] || fail "'game resumed' printed more than once"
+hold_until_exit Escape
+wait_exit 0
+echo "PASS"
