@@ -9,13 +9,16 @@ add_library(OpenGL::GL INTERFACE IMPORTED)
 target_link_options(OpenGL::GL INTERFACE -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2)
 add_library(GLEW::GLEW INTERFACE IMPORTED)
 
-# The asset tree as a pack for emscripten's file system, mounted at /cliffhop.
+# The asset tree as a pack for emscripten's file system, mounted at /cliffhop: a copy of the tree
+# with its PNGs and its font made smaller where the game reads the same (tools/web/pack-tree.sh).
 function(cliffhop_web_pack output_dir tree)
+  set(packed ${PROJECT_BINARY_DIR}/pack-tree)
   add_custom_command(OUTPUT ${output_dir}/cliffhop.data ${output_dir}/cliffhop-data.js
+    COMMAND bash ${PROJECT_SOURCE_DIR}/tools/web/pack-tree.sh ${tree} ${packed}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${output_dir}
-    COMMAND ${EMSCRIPTEN_ROOT_PATH}/tools/file_packager ${output_dir}/cliffhop.data --preload ${tree}@/cliffhop
+    COMMAND ${EMSCRIPTEN_ROOT_PATH}/tools/file_packager ${output_dir}/cliffhop.data --preload ${packed}@/cliffhop
             --js-output=${output_dir}/cliffhop-data.js --no-node
-    DEPENDS ${ARGN}
+    DEPENDS ${ARGN} ${PROJECT_SOURCE_DIR}/tools/web/pack-tree.sh
     COMMENT "Packing the asset tree for the page")
 endfunction()
 

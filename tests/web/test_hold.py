@@ -9,8 +9,8 @@ import time
 import audiotap
 import webpage
 
-# While playing, the start view changes by 1.5 to 3 of 255 on average across three frames (the
-# player falls, the cube spins); held, by under 0.05.
+# Across three frames the start view changed by 33.8 of 255 on average while playing (the player
+# falls) and by 0.00 held.
 STILL = 0.5
 
 # Records the page's calls of the game's hold with the page's visibility at each (installed once
@@ -88,7 +88,7 @@ class Hold(webpage.PageTest):
         self.window_state("normal")
         self.wait_until(lambda: page.js("return document.visibilityState;") == "visible", "the page is not shown again")
         if not self.pointer_locked():
-            # The browser freed the pointer with the window: the game waits for a click.
+            print("the browser freed the pointer with the window: the game waits for a click")
             page.wait_for("game held", count=3)
             page.play()
             page.wait_for("game resumed", count=3)

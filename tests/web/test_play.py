@@ -19,7 +19,7 @@ GAME_FILES = ("/cliffhop.js", "/cliffhop.wasm", "/cliffhop-data.js", "/cliffhop.
 # measured 0.70 (the overlay's 30 % dimming); 0.0 for a black canvas, 1.0 with no overlay.
 BEHIND_BUTTON = (0.5, 0.9)
 # Records the frame of the click and the frame that printed "game resumed".
-FRAME_MARKS = """
+FRAME_MARKS = r"""
 window.addEventListener('click', function () { window.cliffhopClickFrame = window.cliffhopFrames; }, true);
 new MutationObserver(function (records) {
   for (const record of records) for (const node of record.addedNodes) {

@@ -35,7 +35,7 @@ class Precompressed(unittest.TestCase):
     def setUp(self):
         self.folder = tempfile.mkdtemp(prefix="cliffhop-serve-")
         self.addCleanup(shutil.rmtree, self.folder)
-        for name, data in (("index.html", b"<!doctype html>"), ("game.wasm", PLAIN), ("game.wasm.gz", GZ),
+        for name, data in (("index.html", b"<!doctype html>"), ("index.html.gz", b"the page gzipped"), ("game.wasm", PLAIN), ("game.wasm.gz", GZ),
                            ("game.wasm.br", BR), ("only.js", b"plain"), ("only.js.gz", b"gzipped"),
                            ("old.data", b"new bytes"), ("old.data.gz", b"a stale copy")):
             with open(os.path.join(self.folder, name), "wb") as f:
@@ -72,9 +72,13 @@ class Precompressed(unittest.TestCase):
                 self.assertEqual(int(got["content-length"]), len(body))
                 self.assertTrue(got["content-type"].startswith(kind), got["content-type"])
                 self.assertEqual(got.get("vary"), "Accept-Encoding")
-        # A file without copies is sent as it is; a copy asked for by name is a file of its own.
-        status, got, data = get(self.server.url + "index.html", {"Accept-Encoding": "gzip"})
-        self.assertEqual((status, got.get("content-encoding"), data), (200, None, b"<!doctype html>"))
+        # The folder's address is its index.html, also compressed; a file without copies is sent as
+        # it is; a copy asked for by name is a file of its own.
+        status, got, data = get(self.server.url, {"Accept-Encoding": "gzip"})
+        self.assertEqual((status, got.get("content-encoding"), data), (200, "gzip", b"the page gzipped"))
+        self.assertTrue(got["content-type"].startswith("text/html"))
+        status, got, data = get(self.server.url + "old.data.gz", {})
+        self.assertEqual((status, got.get("content-encoding"), data), (200, None, b"a stale copy"))
         status, got, data = get(self.server.url + "game.wasm.gz", {"Accept-Encoding": "gzip"})
         self.assertEqual((status, got.get("content-encoding"), data), (200, None, GZ))
         # The log counts each response's body as sent.

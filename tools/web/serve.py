@@ -73,6 +73,8 @@ class Handler(http.server.SimpleHTTPRequestHandler):
         """The plain file, or its precompressed copy for a browser that accepts it."""
         self.encoding = ""
         path = self.translate_path(self.path)
+        if os.path.isdir(path) and self.path.split("?")[0].endswith("/"):
+            path = os.path.join(path, "index.html")
         if os.path.isfile(path):
             has_copy = False
             ok = accepted(self.headers.get("Accept-Encoding"))
