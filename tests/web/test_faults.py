@@ -11,7 +11,7 @@ import time
 import webpage
 
 GAME_FILES = ("/cliffhop.js", "/cliffhop.wasm", "/cliffhop-data.js", "/cliffhop.data")
-# The narrowest the words may be laid out: measured 536 px over the 800 px canvas; before the fix
+# The narrowest the words may be laid out: measured 544 px over the 800 px canvas; before the fix
 # the game's failed window shrank the canvas to 1 x 1 and the words to a column 63 px wide whose
 # top stood 17 px above the canvas, over the title.
 READABLE_WIDTH = 300

@@ -16,7 +16,7 @@ import webpage
 ARGS = ["800", "600", "0", "60", "1"]
 GAME_FILES = ("/cliffhop.js", "/cliffhop.wasm", "/cliffhop-data.js", "/cliffhop.data")
 # The canvas's mean brightness behind the button against the scene's once the overlay has gone:
-# measured 0.70 (the overlay's 30 % dimming); 0.0 for a black canvas, 1.0 with no overlay.
+# measured 0.50 (the overlay dims it, the held game shows its HUD line); 0.0 for a black canvas.
 BEHIND_BUTTON = (0.5, 0.9)
 # Records the frame of the click and the frame that printed "game resumed".
 FRAME_MARKS = r"""

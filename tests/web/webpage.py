@@ -198,9 +198,17 @@ class Page:
             time.sleep(0.1)
 
     def start(self):
-        """Clicks "play" and waits for "game running"; returns the seconds since the page opened."""
+        """Clicks "play" and waits for "game running" and for the end of the hold the game was
+        started in, if it was (the page loads the game as it opens and holds it until the click);
+        returns the seconds since the page opened."""
         self.play()
-        self.wait_for("game running", timeout=START_TIMEOUT)
+        lines = self.wait_for("game running", timeout=START_TIMEOUT)
+        deadline = time.monotonic() + 60
+        while lines.count("game held") > lines.count("game resumed"):
+            if time.monotonic() > deadline:
+                raise AssertionError("the click did not end the hold:\n" + "\n".join(lines[-10:]))
+            time.sleep(0.2)
+            lines = self.lines()
         return time.monotonic() - self.opened
 
     def tap(self, key):

@@ -170,6 +170,8 @@ def run(folder, rate, wait):
         page.play()
         click, frame = first_play_frame(page)
         progress = bench(page)[3]
+        paint = page.js("const p = performance.getEntriesByName('first-contentful-paint')[0]; return p ? p.startTime : null;")
+        results["click at once: first paint of the page after opening (s)"] = None if paint is None else paint / 1000.0
         results["click at once: progress shown after opening (s)"] = None if progress is None else progress / 1000.0
         results["click at once: first frame of play after opening (s)"] = frame / 1000.0
         results["click at once: click to first frame of play (s)"] = (frame - click) / 1000.0
