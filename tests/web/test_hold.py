@@ -2,14 +2,15 @@
 # pointer is free and while the page is hidden. After ESC frees the pointer the game says
 # "game held", the overlay asks for a click and the scene stands still across frames (with the
 # page's clock running, not held by the test), as it does not while playing; a click ends the
-# hold ("game resumed") and takes the pointer again. A hidden page (its window minimised) holds
-# the game at once and is silent (audiotap.py), and the sound comes back when it is shown.
+# hold ("game resumed") and takes the pointer again. A player on a touch screen (no pointer to
+# free) whose page is hidden (its window minimised) is held at once and hears nothing; shown
+# again, the game says it was held and resumed, and the sound comes back.
 import time
 
 import audiotap
 import webpage
 
-# Across three frames the start view changed by 33.8 of 255 on average while playing (the player
+# Across three frames the start view changed by 14.9 to 33.8 of 255 on average while playing (the player
 # falls) and by 0.00 held.
 STILL = 0.5
 
@@ -25,7 +26,8 @@ Module._cliffhop_page_hold = function (held) {
 """
 
 
-class Hold(webpage.PageTest):
+class Holding:
+    """What both tests read of the page: pictures across frames, the pointer, the window."""
     webgl = "llvmpipe"
 
     def change_across_frames(self):
@@ -43,16 +45,14 @@ class Hold(webpage.PageTest):
         window = driver.execute_cdp_cmd("Browser.getWindowForTarget", {})["windowId"]
         driver.execute_cdp_cmd("Browser.setWindowBounds", {"windowId": window, "bounds": {"windowState": state}})
 
-    def test_free_pointer_and_hidden_page(self):
+
+class FreePointer(Holding, webpage.PageTest):
+    def test_free_pointer(self):
         page = self.page
         page.wait_for("game held", timeout=webpage.START_TIMEOUT)
-        tap = audiotap.Tap(page)
-        tap.install()
-        page.js(HOLD_SPY)
         page.play()
         page.wait_for("game resumed")
         self.wait_until(self.pointer_locked, "the click did not take the pointer")
-        audiotap.assert_heard(self, tap, "while playing")
         playing = self.change_across_frames()
 
         page.tap("ESC")
@@ -71,11 +71,25 @@ class Hold(webpage.PageTest):
         self.wait_until(self.pointer_locked, "the click on the held game did not take the pointer again")
         self.assertTrue(page.js("return document.getElementById('overlay').hidden;"), "the overlay stayed after the click")
 
+
+class HiddenPage(Holding, webpage.PageTest):
+    phone = webpage.PHONE_LANDSCAPE
+
+    def test_hidden_page(self):
+        page = self.page
+        page.wait_for("game held", timeout=webpage.START_TIMEOUT)
+        tap = audiotap.Tap(page)
+        tap.install()
+        webpage.Touch(page).tap(*page.centre("play"))
+        page.wait_for("game resumed")
+        self.assertFalse(self.pointer_locked(), "a tap took the pointer")
+        audiotap.assert_heard(self, tap, "while playing")
+        page.js(HOLD_SPY)
+
         # Hidden: held at once, and silent though no frame runs.
         self.window_state("minimized")
         self.wait_until(lambda: page.js("return document.visibilityState;") == "hidden", "the page is not hidden")
-        holds = page.js("return window.cliffhopHolds;")
-        self.assertIn([1, "hidden"], holds, "the hidden page did not hold the game")
+        self.assertEqual(page.js("return window.cliffhopHolds;"), [[1, "hidden"]], "the hidden page did not hold the game")
         state, rate, _, _ = tap.state()
         start = tap.now()
         time.sleep(2)
@@ -87,11 +101,9 @@ class Hold(webpage.PageTest):
 
         self.window_state("normal")
         self.wait_until(lambda: page.js("return document.visibilityState;") == "visible", "the page is not shown again")
-        if not self.pointer_locked():
-            print("the browser freed the pointer with the window: the game waits for a click")
-            page.wait_for("game held", count=3)
-            page.play()
-            page.wait_for("game resumed", count=3)
+        self.assertEqual(page.js("return window.cliffhopHolds;"), [[1, "hidden"], [0, "visible"]])
+        page.wait_for("game held", count=2)
+        page.wait_for("game resumed", count=2)
         self.wait_until(lambda: tap.state()[0] == "running", "the sound did not come back")
         audiotap.assert_heard(self, tap, "when shown again")
 
