@@ -2,16 +2,17 @@
 # pointer is free and while the page is hidden. After ESC frees the pointer the game says
 # "game held", the overlay asks for a click and the scene stands still across frames (with the
 # page's clock running, not held by the test), as it does not while playing; a click ends the
-# hold ("game resumed") and takes the pointer again. A player on a touch screen (no pointer to
-# free) whose page is hidden (its window minimised) is held at once and hears nothing; shown
-# again, the game says it was held and resumed, and the sound comes back.
+# hold ("game resumed") and takes the pointer again; ESC while it is free ends the game. A player
+# on a touch screen (no pointer to free) whose page is hidden (its window minimised) is held at
+# once and hears nothing; shown again, the game says it was held and resumed, and the sound
+# comes back.
 import time
 
 import audiotap
 import webpage
 
-# Across three frames the start view changed by 14.9 to 33.8 of 255 on average while playing (the player
-# falls) and by 0.00 held.
+# Across three frames the start view changed by 14.9 to 33.8 of 255 on average while playing
+# (the player falls) and by 0.00 held.
 STILL = 0.5
 
 # Records the page's calls of the game's hold with the page's visibility at each (installed once
@@ -70,6 +71,13 @@ class FreePointer(Holding, webpage.PageTest):
         page.wait_for("game resumed", count=2)
         self.wait_until(self.pointer_locked, "the click on the held game did not take the pointer again")
         self.assertTrue(page.js("return document.getElementById('overlay').hidden;"), "the overlay stayed after the click")
+
+        # ESC while the pointer is free still ends the game, held as it is.
+        page.tap("ESC")
+        page.wait_for("game held", count=3)
+        page.tap("ESC")
+        lines = page.wait_for("game terminated.")
+        self.assertEqual(lines[-3:], ["Bloom destuctor was called", "", "game terminated."])
 
 
 class HiddenPage(Holding, webpage.PageTest):
