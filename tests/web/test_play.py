@@ -15,9 +15,10 @@ import webpage
 
 ARGS = ["800", "600", "0", "60", "1"]
 GAME_FILES = ("/cliffhop.js", "/cliffhop.wasm", "/cliffhop-data.js", "/cliffhop.data")
-# The canvas's mean brightness behind the button against the scene's once the overlay has gone:
-# measured 0.50 (the overlay dims it, the held game shows its HUD line); 0.0 for a black canvas.
-BEHIND_BUTTON = (0.5, 0.9)
+# The least mean brightness of the canvas behind the button against the scene's once the overlay
+# has gone: measured 0.50 in chromium and 0.91 in WebKit (the overlay dims it a little); 0.0 for a
+# black canvas.
+BEHIND_BUTTON = 0.3
 # Records the frame of the click and the frame that printed "game resumed".
 FRAME_MARKS = r"""
 window.addEventListener('click', function () { window.cliffhopClickFrame = window.cliffhopFrames; }, true);
@@ -99,7 +100,7 @@ class PlaySession(webpage.PageTest):
         warm_behind = ((behind[:, 500:, 0] > behind[:, 500:, 2] + 10)).mean()
         print("behind the button: %.2f of the scene's brightness, warm rock on %.2f of the right part"
               % (brightness, warm_behind))
-        self.assertTrue(BEHIND_BUTTON[0] < brightness < BEHIND_BUTTON[1], "the canyon is not in sight behind the button")
+        self.assertGreater(brightness, BEHIND_BUTTON, "the canyon is not in sight behind the button")
         self.assertGreater(warm_behind, 0.3, "no warm rock behind the button")
 
         page.tap("F2")

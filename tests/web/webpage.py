@@ -51,10 +51,13 @@ class Server:
                 for _, _, path, status, coding, size in rows]
 
     def close(self):
-        self.process.terminate()
-        self.process.wait(10)
+        """Stops the server (a test may stop it early: then this does nothing)."""
+        if self.process.poll() is None:
+            self.process.terminate()
+            self.process.wait(10)
         self.process.stdout.close()
-        os.unlink(self.log.name)
+        if os.path.exists(self.log.name):
+            os.unlink(self.log.name)
 
 
 class XDisplay:
