@@ -3,7 +3,8 @@
 // render path, on the paths that do not cover it whole (nothing draws into it before). A lost
 // game's distance goes to the best distance in the frame that loses it, and a new best's run is
 // kept as the ghost. While the game is held, frames are drawn but no game time passes: the
-// controls' cooldowns stand, the scene is not stepped nor the game-over test run, the sound waits.
+// controls' cooldowns stand (keys act on new presses), the scene is not stepped nor the game-over
+// test run, the sound waits.
 #include "app/FrameLoop.h"
 
 #include "app/FrameHooks.h"
@@ -47,7 +48,7 @@ bool runFrame() {
     }
     const double step = hold.stepless ? 0.0 : gFrameTimer.deltaTime;
     if (gFrameHooks.afterEvents) gFrameHooks.afterEvents(step);
-    processInput(gFrameHooks.controls ? *gFrameHooks.controls : windowControlsIO(), step);
+    processInput(gFrameHooks.controls ? *gFrameHooks.controls : windowControlsIO(), step, hold.stepless);
     gKeyPresses.clear();
     gButtonPresses.clear();
     if (!hold.stepless) updateScene(std::min(step, longestSceneStep()));

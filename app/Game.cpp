@@ -46,6 +46,7 @@ public:
     bool isKeyDown(int glfwKey) const override {
         return glfwGetKey(gWindow, glfwKey) != GLFW_RELEASE || gKeyPresses.pressed(glfwKey);
     }
+    bool wasPressed(int glfwKey) const override { return gKeyPresses.pressed(glfwKey); }
     bool isLeftButtonDown() const override {
         return glfwGetMouseButton(gWindow, GLFW_MOUSE_BUTTON_LEFT) == GLFW_PRESS ||
                gButtonPresses.pressed(GLFW_MOUSE_BUTTON_LEFT);

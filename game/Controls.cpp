@@ -38,8 +38,14 @@ void countDown(float& timer, double deltaTime) {
     if (timer > 0.0f) timer = static_cast<float>(timer - deltaTime);
 }
 
-// True when the key is held and its timer has run out; the caller then acts and re-arms it.
-bool ready(ControlsIO& io, int key, const float& timer) { return io.isKeyDown(key) && timer <= 0.0f; }
+// Whether the frame is held (keys act on new presses only).
+bool heldFrame = false;
+
+// True when the key is held and its timer has run out, or in a held frame when it was pressed;
+// the caller then acts and re-arms it.
+bool ready(ControlsIO& io, int key, const float& timer) {
+    return heldFrame ? io.wasPressed(key) : io.isKeyDown(key) && timer <= 0.0f;
+}
 
 void flipSwitch(bool& value, const char* keyLine, const char* onLine, const char* offLine, float& timer) {
     line(keyLine);
@@ -114,11 +120,12 @@ void functionKeys(ControlsIO& io) {
 
 }  // namespace
 
-void processInput(ControlsIO& io) { processInput(io, gFrameTimer.deltaTime); }
+void processInput(ControlsIO& io) { processInput(io, gFrameTimer.deltaTime, false); }
 
-void processInput(ControlsIO& io, double cooldownStep) {
+void processInput(ControlsIO& io, double cooldownStep, bool held) {
     RenderToggles& t = gRenderToggles;
     const double dt = cooldownStep;
+    heldFrame = held;
     for (float* timer : {&t.helpCooldown, &t.fpsCooldown, &t.wireframeCooldown, &t.samplingCooldown,
                          &t.mipmapCooldown, &t.shadowMapCooldown, &t.bloomCooldown, &t.blendingCooldown,
                          &t.postEffectCooldown, &t.freezeCooldown, &t.restartCooldown, &t.spawnCooldown,
@@ -136,7 +143,7 @@ void processInput(ControlsIO& io, double cooldownStep) {
     functionKeys(io);
 
     Player* player = gSceneHandles.player;
-    if ((io.isKeyDown(kKeyLeftShift) || io.isKeyDown(kKeyRightShift)) && t.freezeCooldown <= 0.0f) {
+    if (ready(io, kKeyLeftShift, t.freezeCooldown) || ready(io, kKeyRightShift, t.freezeCooldown)) {
         line("SHIFT key pressed.");
         if (player) player->movementEnabled_ = !player->movementEnabled_;
         gGameStatus.frozen = !gGameStatus.frozen;

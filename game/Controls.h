@@ -13,6 +13,8 @@ class ControlsIO {
 public:
     virtual ~ControlsIO() = default;
     virtual bool isKeyDown(int glfwKey) const = 0;
+    // Whether the key went down since the last frame (a tap, held or already released).
+    virtual bool wasPressed(int) const { return false; }
     virtual bool isLeftButtonDown() const = 0;
     virtual void playGripHit() = 0;
     virtual void playGripRelease() = 0;
@@ -30,5 +32,7 @@ ControlsIO& windowControlsIO();
 
 // One frame's controls; the key cooldowns run down by the frame's time.
 void processInput(ControlsIO& io);
-// The same with the cooldowns run down by the given time: none while the game is held.
-void processInput(ControlsIO& io, double cooldownStep);
+// The same with the cooldowns run down by the given time. While the game is held no time passes
+// and no cooldown runs out: a key acts on each new press instead of while it is held (and its
+// cooldown, set as usual, runs from the hold's end).
+void processInput(ControlsIO& io, double cooldownStep, bool held);

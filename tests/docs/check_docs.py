@@ -16,10 +16,10 @@ GENERATED_PREFIXES = ("build/", "dist/", "~/", "$")
 GENERATED_FOLDER = re.compile(r"^build-[a-z0-9-]+/")
 # Files the builds or the player make, named without a folder: the web build's output, the Windows
 # build's programs, the zip's README (from tools/windows/README-windows.txt), the manual page
-# (from packaging/cliffhop.6.in), the kept best distance and its ghost.
+# (from packaging/cliffhop.6.in), the kept best distance, its ghost and the settings.
 GENERATED_FILES = {
     "cliffhop.js", "cliffhop.wasm", "cliffhop.data", "cliffhop-data.js",
-    "cliffhop.exe", "frame_bench.exe", "README.txt", "cliffhop.6", "best-distance.txt", "ghost.txt",
+    "cliffhop.exe", "frame_bench.exe", "README.txt", "cliffhop.6", "best-distance.txt", "ghost.txt", "settings.txt",
 }
 # Endings that make a word a file name even without a folder.
 FILE_ENDINGS = (

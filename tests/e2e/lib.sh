@@ -365,3 +365,21 @@ turn_to_first_right_handle() {
     xdotool mousemove_relative -- 75 67
     wait_for_picture aimed "the aimed handle is orange" handle_aimed 30
 }
+
+# What SDL's disk audio driver has heard (SDL_AUDIODRIVER=disk, SDL_DISKAUDIOFILE): the stereo
+# frames of 16 bits it has written so far, and a wait until it holds FRAMES of them (it writes
+# about as fast as a sound card plays): wait_for_heard FRAMES [TIMEOUT].
+heard() {
+    local bytes
+    bytes=$(stat -c %s "$SDL_DISKAUDIOFILE" 2>/dev/null) || bytes=0
+    echo $((bytes / 4))
+}
+wait_for_heard() {
+    local frames=$1 timeout=${2:-120}
+    local start=$SECONDS
+    while [ "$(heard)" -lt "$frames" ]; do
+        kill -0 "$GAME_PID" 2>/dev/null || fail "the game ended before $frames frames were heard"
+        [ $((SECONDS - start)) -ge "$timeout" ] && fail "not $frames frames heard within $timeout s ($(heard))"
+        sleep 0.05
+    done
+}

@@ -15,24 +15,6 @@ sounds=cliffhop/sound
 lame --decode --quiet "$sounds/Quorvatune_cut.mp3" "$WORK/music.wav" || fail "could not decode the music"
 MUSIC_FRAMES=$(soxi -s "$WORK/music.wav")
 
-# Stereo frames of 16 bits the driver has written so far.
-heard() {
-    local bytes
-    bytes=$(stat -c %s "$SDL_DISKAUDIOFILE" 2>/dev/null) || bytes=0
-    echo $((bytes / 4))
-}
-
-# Waits until the file holds FRAMES frames: the driver writes about as fast as a sound card plays.
-wait_for_heard() {
-    local frames=$1 timeout=${2:-120}
-    local start=$SECONDS
-    while [ "$(heard)" -lt "$frames" ]; do
-        kill -0 "$GAME_PID" 2>/dev/null || fail "the game ended before $frames frames were heard"
-        [ $((SECONDS - start)) -ge "$timeout" ] && fail "not $frames frames heard within $timeout s ($(heard))"
-        sleep 0.05
-    done
-}
-
 start_display
 start_game
 wait_for_line "game running" 180

@@ -7,20 +7,6 @@ source "$here/lib.sh"
 export SDL_AUDIODRIVER=disk
 RATE=44100
 
-heard() {
-    local bytes
-    bytes=$(stat -c %s "$SDL_DISKAUDIOFILE" 2>/dev/null) || bytes=0
-    echo $((bytes / 4))
-}
-wait_for_heard() {
-    local frames=$1 timeout=${2:-120}
-    local start=$SECONDS
-    while [ "$(heard)" -lt "$frames" ]; do
-        kill -0 "$GAME_PID" 2>/dev/null || fail "the game ended before $frames frames were heard"
-        [ $((SECONDS - start)) -ge "$timeout" ] && fail "not $frames frames heard within $timeout s ($(heard))"
-        sleep 0.05
-    done
-}
 # Loudness of what was heard between two frame positions: hear_switch.py FILE FROM TO.
 loudness() { /usr/bin/python3 "$here/hear_switch.py" "$SDL_DISKAUDIOFILE" "$1" "$2"; }
 # The driver's buffers (two of 2048 frames) lie between a file size read and the mix it holds;

@@ -9,6 +9,7 @@ void LevelTest::SetUp() {
 void LevelTest::TearDown() { simulation.reset(); }
 
 bool FakeControlsIO::isKeyDown(int key) const { return keys.count(key) != 0; }
+bool FakeControlsIO::wasPressed(int key) const { return presses.count(key) != 0; }
 bool FakeControlsIO::isLeftButtonDown() const { return leftButton; }
 void FakeControlsIO::playGripHit() { ++gripHits; }
 void FakeControlsIO::playGripRelease() { ++gripReleases; }

@@ -34,6 +34,7 @@ protected:
 class FakeControlsIO : public ControlsIO {
 public:
     bool isKeyDown(int key) const override;
+    bool wasPressed(int key) const override;
     bool isLeftButtonDown() const override;
     void playGripHit() override;
     void playGripRelease() override;
@@ -44,6 +45,7 @@ public:
     void setSoundOn(bool on) override;
 
     std::set<int> keys;
+    std::set<int> presses;  // keys that went down since the last frame
     bool leftButton = false;
     int gripHits = 0;
     int gripReleases = 0;

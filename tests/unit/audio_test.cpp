@@ -127,11 +127,16 @@ TEST(Audio, NoEngineFailsSilently) {
     releaseAudio();
 }
 
-// The game's engine, on SDL's silent output so no sound device is needed.
-TEST(MixerEngine, HalfVolumeIsHalfTheMixersFullVolume) {
+using EngineOwner = std::unique_ptr<SoundEngine, void (*)(SoundEngine*)>;
+
+// The game's engine on SDL's silent output, so no sound device is needed; dropped at the end.
+EngineOwner silentEngine() {
     setEnvironmentVariable("SDL_AUDIODRIVER", "dummy");
-    const std::unique_ptr<SoundEngine, void (*)(SoundEngine*)> owner(SoundEngine::create(),
-                                                                      [](SoundEngine* e) { e->drop(); });
+    return EngineOwner(SoundEngine::create(), [](SoundEngine* e) { e->drop(); });
+}
+
+TEST(MixerEngine, HalfVolumeIsHalfTheMixersFullVolume) {
+    const EngineOwner owner = silentEngine();
     SoundEngine* engine = owner.get();
     ASSERT_NE(engine, nullptr);
     SoundSource* hit = engine->loadSource(kHit);
@@ -149,9 +154,7 @@ TEST(MixerEngine, HalfVolumeIsHalfTheMixersFullVolume) {
 // A hold pauses every sound where it is, one started during it too; the sound switch silences
 // every channel through the mixer's master volume and gives it back.
 TEST(MixerEngine, PausesAndMutesEverySound) {
-    setEnvironmentVariable("SDL_AUDIODRIVER", "dummy");
-    const std::unique_ptr<SoundEngine, void (*)(SoundEngine*)> owner(SoundEngine::create(),
-                                                                      [](SoundEngine* e) { e->drop(); });
+    const EngineOwner owner = silentEngine();
     SoundEngine* engine = owner.get();
     ASSERT_NE(engine, nullptr);
     SoundSource* music = engine->loadSource(kMusic);

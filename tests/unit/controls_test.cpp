@@ -165,16 +165,30 @@ TEST_F(Controls, MSwitchesTheSoundAndKeepsTheChoice) {
     std::filesystem::remove_all(folder);
 }
 
-// While the game is held no time passes for the keys either: a key that acted waits for the
-// hold's end before it acts again.
-TEST_F(Controls, HeldGameKeepsTheCooldowns) {
-    io.keys = {290};
+// While the game is held no time passes for the keys either: no cooldown runs out, a key held
+// down acts only on its press, and each new press acts (a control clicked twice while the page
+// holds the game). The cooldown set by the last press runs from the hold's end.
+TEST_F(Controls, HeldGameKeepsTheCooldownsAndActsOnPresses) {
     CoutCapture capture;
-    for (int i = 0; i < 120; ++i) processInput(io, 0.0);
-    EXPECT_EQ(count(capture.text(), "F1 key pressed.\n"), 1);
+    io.keys = {290, 340};
+    io.presses = {290, 340};
+    processInput(io, 0.0, true);
+    io.presses.clear();
+    for (int i = 0; i < 120; ++i) processInput(io, 0.0, true);
+    EXPECT_EQ(count(capture.text(), "F1 key pressed.\n"), 1) << "a key held through the hold acts once";
+    EXPECT_EQ(count(capture.text(), "SHIFT key pressed.\n"), 1);
     EXPECT_FLOAT_EQ(gRenderToggles.helpCooldown, KEY_COOLDOWN);
-    for (int i = 0; i < 31; ++i) processInput(io, 1.0 / 60.0);
-    EXPECT_EQ(count(capture.text(), "F1 key pressed.\n"), 2);
+    io.keys.clear();
+    io.presses = {290};
+    processInput(io, 0.0, true);
+    io.presses.clear();
+    EXPECT_EQ(count(capture.text(), "F1 key pressed.\n"), 2) << "a new press acts during the hold";
+    EXPECT_FLOAT_EQ(gRenderToggles.helpCooldown, KEY_COOLDOWN) << "no time passed";
+    io.keys = {290};
+    for (int i = 0; i < 29; ++i) processInput(io, 1.0 / 60.0, false);
+    EXPECT_EQ(count(capture.text(), "F1 key pressed.\n"), 2) << "the cooldown runs from the hold's end";
+    for (int i = 0; i < 2; ++i) processInput(io, 1.0 / 60.0, false);
+    EXPECT_EQ(count(capture.text(), "F1 key pressed.\n"), 3);
 }
 
 TEST_F(Controls, BackspaceRestartsEveryHalfSecond) {
