@@ -49,6 +49,9 @@ class DesktopControls(webpage.PageTest):
         self.assertGreaterEqual(held, 1, "the freed pointer did not hold the game")
         page.play()
         page.wait_for("game resumed", held)
+        # The F2 control's cooldown then runs out in game time: at most 0.1 s a frame in a page.
+        time.sleep(0.6)
+        page.wait_frames(6)
         page.tap("F2")
         page.wait_for("Hiding FPS")
         # The SHIFT control froze the player above; the key unfreezes it and the control shows it.
