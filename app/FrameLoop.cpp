@@ -9,6 +9,7 @@
 
 #include "app/FrameHooks.h"
 #include "app/Audio.h"
+#include "app/Gamepads.h"
 #include "app/PressLatch.h"
 #include "app/RenderPaths.h"
 #include "core/AppSettings.h"
@@ -48,6 +49,7 @@ bool runFrame() {
     }
     const double step = hold.stepless ? 0.0 : gFrameTimer.deltaTime;
     if (gFrameHooks.afterEvents) gFrameHooks.afterEvents(step);
+    pollGamepad(step);
     processInput(gFrameHooks.controls ? *gFrameHooks.controls : windowControlsIO(), step, hold.stepless);
     gKeyPresses.clear();
     gButtonPresses.clear();

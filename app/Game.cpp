@@ -6,6 +6,7 @@
 #include "app/AssetSearch.h"
 #include "app/Audio.h"
 #include "app/FrameLoop.h"
+#include "app/Gamepads.h"
 #include "app/GhostView.h"
 #include "app/PressLatch.h"
 #include "app/WindowSetup.h"
@@ -44,12 +45,13 @@ namespace {
 class WindowControlsIO : public ControlsIO {
 public:
     bool isKeyDown(int glfwKey) const override {
-        return glfwGetKey(gWindow, glfwKey) != GLFW_RELEASE || gKeyPresses.pressed(glfwKey);
+        return glfwGetKey(gWindow, glfwKey) != GLFW_RELEASE || gKeyPresses.pressed(glfwKey) ||
+               padHoldsKey(gGamepads.actions, glfwKey);
     }
-    bool wasPressed(int glfwKey) const override { return gKeyPresses.pressed(glfwKey); }
+    bool wasPressed(int glfwKey) const override { return gKeyPresses.pressed(glfwKey) || padPressesKey(glfwKey); }
     bool isLeftButtonDown() const override {
         return glfwGetMouseButton(gWindow, GLFW_MOUSE_BUTTON_LEFT) == GLFW_PRESS ||
-               gButtonPresses.pressed(GLFW_MOUSE_BUTTON_LEFT);
+               gButtonPresses.pressed(GLFW_MOUSE_BUTTON_LEFT) || gGamepads.actions.grip;
     }
     void playGripHit() override { ::playGripHit(); }
     void playGripRelease() override { ::playGripRelease(); }
@@ -125,6 +127,7 @@ bool createWindow() {
     gMouseLook.lastY = static_cast<float>(gAppSettings.windowHeight * 0.5);
     glfwSetCursorPosCallback(gWindow, onCursorMoved);
     gMouseLook.firstMouse = true;
+    watchGamepads();
     return true;
 }
 

@@ -50,7 +50,7 @@ function(cliffhop_web_page target)
     COMMENT "Stamping the page with the sizes of the game's files")
   set(page_files index.html)
   set(copied ${page}/index.html)
-  foreach(name layout.js controls.js settings.js manifest.webmanifest)
+  foreach(name layout.js controls.js settings.js gamepad.js manifest.webmanifest)
     add_custom_command(OUTPUT ${page}/${name}
       COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/web/${name} ${page}/${name}
       DEPENDS ${PROJECT_SOURCE_DIR}/web/${name})
@@ -76,7 +76,7 @@ function(cliffhop_web_page target)
   # Precompressed copies of the files worth compressing (NAME.gz, and NAME.br where brotli is
   # installed), for servers that send them to browsers that accept them (tools/web/serve.py).
   set(compressed "")
-  foreach(name index.html layout.js controls.js settings.js ${game_files})
+  foreach(name index.html layout.js controls.js settings.js gamepad.js ${game_files})
     if(name MATCHES "^cliffhop[.](js|wasm)$")
       set(source ${target})
     else()

@@ -3,7 +3,8 @@
 // never hangs. The executable's path comes from the system, not from argv[0], which the caller
 // chooses. A page's data folder is mounted on the browser's storage by web/user-data.js
 // before main runs; its writes reach that storage only through persistUserData.
-// In a page, cliffhop_page_status tells the page's controls whether the game is over.
+// In a page, cliffhop_page_status tells the page's controls whether the game is over, and the
+// page's script hands the gamepad over (the browser's GLFW has no gamepad state).
 #include "core/Platform.h"
 
 #include <cerrno>
@@ -322,4 +323,24 @@ void persistUserData(void (*done)(bool stored, void* context), void* context) {
 }
 #else
 void persistUserData(void (*done)(bool stored, void* context), void* context) { done(true, context); }
+#endif
+
+#ifdef __EMSCRIPTEN__
+EM_JS(int, cliffhopTakePageGamepad, (float* axes, unsigned char* buttons, char* name, int nameSize), {
+    var pad = window.cliffhopGamepad ? window.cliffhopGamepad.take() : null;
+    if (!pad) return 0;
+    for (var i = 0; i < 6; i++) HEAPF32[(axes >> 2) + i] = pad.axes[i];
+    for (var j = 0; j < 15; j++) HEAPU8[buttons + j] = pad.buttons[j];
+    stringToUTF8(pad.id, name, nameSize);
+    return 1;
+});
+
+bool pageGamepad(float axes[6], unsigned char buttons[15], std::string& name) {
+    char text[128] = {};
+    if (!cliffhopTakePageGamepad(axes, buttons, text, static_cast<int>(sizeof text))) return false;
+    name = text;
+    return true;
+}
+#else
+bool pageGamepad(float*, unsigned char*, std::string&) { return false; }
 #endif

@@ -1,7 +1,7 @@
 // The few things that differ between operating systems and the browser: the console's wait for a
 // key press, the fatal end of a failed start-up, the frame loop's driver, the path of the running
-// executable, the environment (for the tools and tests) and the user's data folder with the
-// durable writes into it. Everything platform-specific lives in Platform.cpp.
+// executable, the environment (for the tools and tests), the user's data folder with the durable
+// writes into it, and a page's gamepad. Everything platform-specific lives in Platform.cpp.
 #pragma once
 
 #include <filesystem>
@@ -62,3 +62,9 @@ bool replaceFile(const std::filesystem::path& from, const std::filesystem::path&
 // once on the desktop, where the writes have already reached the disk; in a page once the
 // browser's storage has taken the folder's files.
 void persistUserData(void (*done)(bool stored, void* context), void* context);
+
+// The gamepad a page's script (web/gamepad.js) hands over, in GLFW's gamepad layout: the axes
+// (sticks, then the triggers from -1 at rest), each button held or pressed since the last call (so
+// a press between two frames is not lost) and the pad's name. False when the page has no gamepad,
+// and always outside a page, where the window system's own gamepad state is read instead.
+bool pageGamepad(float axes[6], unsigned char buttons[15], std::string& name);

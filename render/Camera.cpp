@@ -70,12 +70,13 @@ void applyCursorMove(Camera& camera, MouseLook& look, double x, double y) {
     const float yOffset = static_cast<float>(previousY - y);
     look.lastX = static_cast<float>(x);
     look.lastY = static_cast<float>(y);
-    camera.yaw += camera.mouseSensitivity * xOffset;
-    if (!camera.invertY) {
-        camera.pitch += camera.mouseSensitivity * yOffset;
-    } else {
-        camera.pitch -= camera.mouseSensitivity * yOffset;
-    }
+    const float up = camera.mouseSensitivity * yOffset;
+    turnCamera(camera, camera.mouseSensitivity * xOffset, camera.invertY ? -up : up);
+}
+
+void turnCamera(Camera& camera, float yawDegrees, float pitchDegrees) {
+    camera.yaw += yawDegrees;
+    camera.pitch += pitchDegrees;
     if (camera.pitch > 89.0f) camera.pitch = 89.0f;
     if (camera.pitch < -89.0f) camera.pitch = -89.0f;
     camera.updateVectors();

@@ -39,5 +39,9 @@ extern Camera* gCamera;  // createCamera; read by makeShader
 // Turns the camera by a cursor move to (x, y) window pixels, y downwards.
 void applyCursorMove(Camera& camera, MouseLook& look, double x, double y);
 
+// Turns the camera right by yawDegrees and up by pitchDegrees (the mouse look and a gamepad's
+// stick); pitch stays within [-89, 89].
+void turnCamera(Camera& camera, float yawDegrees, float pitchDegrees);
+
 // The right-handed look-at of the game, with the game's own normalisation.
 glm::mat4 lookAtMatrix(const glm::vec3& eye, const glm::vec3& centre, const glm::vec3& upHint);

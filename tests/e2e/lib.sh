@@ -230,9 +230,10 @@ picture_stats() {
 }
 
 # Fraction (0..1) of the pixels in a window region (WxH+X+Y, from the top left) that pass an
-# ImageMagick -fx colour test, e.g. 'b>0.6 && r<0.3'.
+# ImageMagick -fx colour test, e.g. 'b>0.6 && r<0.3'. The test is written to the red channel
+# alone (it reads all three): -fx on every channel takes twice as long, seconds on a busy machine.
 region_fraction() {
-    convert "$1" -crop "$2" +repage -fx "($3) ? 1 : 0" -format "%[fx:mean]" info:
+    convert "$1" -crop "$2" +repage -channel R -fx "($3) ? 1 : 0" -format "%[fx:mean.r]" info:
 }
 
 # Fails unless a (floating-point) comparison holds, e.g. check "$f > 0.05" "what"; a passing
@@ -328,10 +329,12 @@ handle_aimed() {
     region_is "$1" "$RESULT_LINE" "$BLUE" '<' 0.01 && region_is "$1" "$CENTRE" "$ORANGE" '>' 0.005
 }
 
-# From the aimed first right handle: grips it (it turns blue), lets the frozen player swing for
-# three frames and lets go, then waits until the game the flight ends has printed its one new
-# best; sets BEST to it.
+# From the aimed first right handle of the frozen player: restarts (the aim stays), so the chasing
+# cube is far, 27 s away, however long the aim took; grips the handle (it turns blue), lets the
+# player swing for three frames and lets go, then waits until the game the flight ends has printed
+# its one new best; sets BEST to it.
 swing_to_a_new_best() {
+    press_for_line BackSpace "BACKSPACE key pressed. GAME RESTARTING"
     xdotool mousedown 1
     wait_for_picture held "the held handle is blue" swing_held 30
     press_for_line Shift_L "Player movement unfrozen"

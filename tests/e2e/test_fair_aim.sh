@@ -3,8 +3,9 @@
 # click: the left handle is gripped and turns blue. The turn is one cursor event, so the game sees
 # it within a single frame, however long its frames are; every step waits for what the window
 # shows or for a console line. The cube ends the game 27 s after a restart (its overlay would
-# spoil the colour checks), so the move restarts once more before the turn, which leaves the
-# rope and the handles as they are; the test says so if the machine was too slow all the same.
+# spoil the colour checks), so the move restarts before the grip, before the turn and before the
+# release, which leaves the aim, the rope and the handles as they are, and each step's frames come
+# long before the cube; the test says so if the machine was too slow all the same.
 here=$(dirname "$0")
 source "$here/lib.sh"
 start_display
@@ -59,6 +60,8 @@ press_for_line BackSpace "BACKSPACE key pressed. GAME RESTARTING"
 RESTARTED=$SECONDS
 aim_at_first_right_handle
 
+press_for_line BackSpace "BACKSPACE key pressed. GAME RESTARTING"
+RESTARTED=$SECONDS
 xdotool mousedown 1
 expect_in_aim_box "$BLUE" 0.02 "the first right handle is held blue"
 press_for_line BackSpace "BACKSPACE key pressed. GAME RESTARTING"
@@ -69,6 +72,8 @@ expect_in_aim_box "$LIT" 0.02 "the first left handle lights orange while the rig
 keep_now left-lit
 check "$(region_fraction "$WORK/left-lit.png" "$AIM_BOX" "$BLUE") < 0.002" "only the left handle is in the aim box"
 
+press_for_line BackSpace "BACKSPACE key pressed. GAME RESTARTING"
+RESTARTED=$SECONDS
 # The release needs a frame of its own, or the click would merge with it: two frames, then the click.
 xdotool mouseup 1
 two_frames

@@ -4,7 +4,8 @@
 # there by a rename (a new file, the old one's other name untouched, no temporary file left). The
 # next game races that run: the player falls without gripping while the ghost swings ahead, moved
 # by the player's game time (timed by frames, or through freezes, it is not where it should be).
-# Frozen, G hides it (its pale blue and its lead go) and shows it again.
+# Frozen, G hides it (its pale blue and its lead go) and shows it again. Each look at a ghost
+# starts from a restart, so the chasing cube is far at any frame time.
 here=$(dirname "$0")
 source "$here/lib.sh"
 start_display
@@ -23,13 +24,13 @@ HUD_GHOST=220x32+15+46
 no_game_over() { region_is "$1" "$RESULT_LINE" "$BLUE" '<' 0.01; }
 # The share of the view's pixels in the ghost's colour; ghost_seen adds it to SEEN.
 pale_blue_share() {
-    convert "$1" -crop "$VIEW" +repage -scale 50% -fx "($PALE_BLUE) ? 1 : 0" -format "%[fx:mean]" info:
+    convert "$1" -crop "$VIEW" +repage -scale 50% -channel R -fx "($PALE_BLUE) ? 1 : 0" -format "%[fx:mean.r]" info:
 }
 ghost_seen() {
     no_game_over "$1" || return 1
     local f
     f=$(pale_blue_share "$1")
-    SEEN="$SEEN, $f > 0.0004"
+    SEEN="${SEEN:+$SEEN, }$f > 0.0004"
     awk -v f="$f" 'BEGIN { exit !(f > 0.0004) }'
 }
 quit() {
@@ -39,38 +40,82 @@ quit() {
     ! grep -q "GL ERROR DETECTED" "$WORK/out" || fail "GL errors were reported"
     ! grep -q "^ignored the ghost file" "$WORK/out" || fail "a ghost file was refused: $(grep '^ignored the ghost' "$WORK/out")"
 }
-# Lets the game move on in short spells between freezes (each at least the SHIFT key's cooldown of
-# game time, or a frame or two of a slow machine) until a frozen frame meets the condition, read at
-# leisure (kept as NAME.png); fails once the game is over: moving_until NAME WHAT CONDITION.
-moving_until() {
-    local name=$1 what=$2 condition=$3 spell spell_time
-    for spell in $(seq 1 20); do
+# Taps two keys at once (each after its cooldown) and waits for the line of each, which saves a
+# frame or two of the time a look at the ghost takes: press_together KEY LINE KEY2 LINE2.
+press_together() {
+    local from rest
+    from=$(wc -l <"$WORK/out")
+    rest=$(awk -v a="${LAST_ACTED[$1]:-0}" -v b="${LAST_ACTED[$3]:-0}" -v now="$(now)" \
+        'BEGIN { w = (a > b ? a : b) + 0.6 - now; print (w > 0 ? w : 0) }')
+    sleep "$rest"
+    xdotool keydown --delay 0 "$1" keyup --delay 0 "$1" keydown --delay 0 "$3" keyup --delay 0 "$3"
+    wait_for_line "$2" 60 "$from"
+    wait_for_line "$4" 60 "$from"
+    LAST_ACTED[$1]=$(now)
+    LAST_ACTED[$3]=$(now)
+}
+# The chasing cube ends a game 27 s of the game's clock after a restart, frozen or not, and a slow
+# machine spends that on a few frames and pictures. So each look at the ghost starts from a
+# restart: frozen at the start, then PAUSE seconds still frozen (without a pause the restart and
+# the unfreeze are tapped together), then moving for about SECONDS of game time (from the frame
+# that unfreezes until the freeze tapped SECONDS after its line; a frame or two more on a slow
+# machine), frozen again, with KEY tapped with the freeze when one is given:
+# spell_from_start SECONDS PAUSE [KEY LINE]. Sets RESTARTED and SPELL_TOOK, the seconds between
+# the two lines.
+spell_from_start() {
+    local seconds=$1 pause=$2 unfrozen
+    RESTARTED=$(now)
+    if [ "$pause" = 0 ]; then
+        press_together BackSpace "BACKSPACE key pressed. GAME RESTARTING" Shift_L "Player movement unfrozen"
+    else
+        press_for_line BackSpace "BACKSPACE key pressed. GAME RESTARTING"
+        sleep "$pause"
         press_for_line Shift_L "Player movement unfrozen"
-        local unfrozen=${LAST_ACTED[Shift_L]}
+    fi
+    unfrozen=${LAST_ACTED[Shift_L]}
+    sleep "$(awk -v u="$unfrozen" -v s="$seconds" -v now="$(now)" 'BEGIN { w = u + s - now; print (w > 0 ? w : 0) }')"
+    if [ $# -gt 2 ]; then
+        press_together Shift_L "Player movement frozen" "$3" "$4"
+    else
         press_for_line Shift_L "Player movement frozen"
-        spell_time=$(awk -v a="$unfrozen" -v b="${LAST_ACTED[Shift_L]}" 'BEGIN { printf "%.1f", b - a }')
-        # The frame after the freeze shown too: the frame that loses the game shows its screen
-        # only in the next one.
-        next_frame
-        next_frame
-        screenshot "$WORK/$name.png"
+    fi
+    SPELL_TOOK=$(awk -v a="$unfrozen" -v b="${LAST_ACTED[Shift_L]}" 'BEGIN { printf "%.1f", b - a }')
+}
+# Spells of growing length, each from a restart, until the pictures of one meet the condition:
+# scan WHAT PAUSE TAKE CONDITION [KEY LINE]. TAKE takes the frozen frame's pictures into PICTURES
+# (the only work between the restart and the last picture); CONDITION reads them at leisure,
+# setting SEEN. The ghost is in view for two seconds or more of game time, so half-second steps
+# land in it at frames of up to a second; fails once a spell's pictures show the game over.
+scan() {
+    local what=$1 pause=$2 take=$3 condition=$4 seconds took picture
+    shift 4
+    for seconds in 0.5 1 1.5 2 2.5 3 3.5 4 4.5 5 5.5 6; do
+        spell_from_start "$seconds" "$pause" "$@"
+        PICTURES=()
+        "$take"
+        took=$(awk -v a="$RESTARTED" -v b="$(now)" 'BEGIN { printf "%.1f", b - a }')
+        for picture in "${PICTURES[@]}"; do
+            no_game_over "$picture" && continue
+            for picture in "${PICTURES[@]}"; do keep_picture "$picture"; done
+            # A spell of 5 s or more ends in the fall to the floor; a shorter one only where the
+            # frames are so slow that the cube came within the restart's 27 s.
+            fail "$what: not seen before the game ended, $took s after the restart (the last spell took $SPELL_TOOK s)"
+        done
         SEEN=""
-        if "$condition" "$WORK/$name.png"; then
-            keep_picture "$WORK/$name.png"
-            echo "ok: $what, after $spell spells, the last of $spell_time s ($SEEN)"
+        if "$condition"; then
+            for picture in "${PICTURES[@]}"; do keep_picture "$picture"; done
+            echo "ok: $what, after a spell of $SPELL_TOOK s, pictures $took s after the restart ($SEEN)"
             return 0
         fi
-        no_game_over "$WORK/$name.png" || break
+        echo "not yet: a spell of $SPELL_TOOK s ($SEEN)"
     done
-    keep_picture "$WORK/$name.png"
-    # A spell is at least a frame: frames of a second or more can step past the ghost's pass.
-    fail "$what: not seen before the game ended ($SEEN; the last spell took $spell_time s)"
+    fail "$what: not seen after the longest spell"
 }
-# A frozen frame: after a frame mark, so it shows every input sent before.
+# A frozen frame's picture: after a frame mark, so it shows every input sent before.
 frozen_picture() {
     next_frame
     screenshot "$WORK/$1.png"
-    keep_picture "$WORK/$1.png"
+    PICTURES+=("$WORK/$1.png")
 }
 
 # 1. A first game: the par run, ahead of a player who falls from the start.
@@ -87,7 +132,11 @@ xdotool mousemove_relative -- 1 1
 next_frame
 xdotool mousemove_relative -- 0 110
 next_frame
-moving_until par-ghost "the par ghost ahead of the falling player" ghost_seen
+# The par run is in view from about 0.8 s to 3.4 s of game time (a share of 0.00027 at 3.8 s).
+# Each spell follows 4 s frozen: a ghost whose clock ran on while frozen is past its pass in all.
+par_picture() { frozen_picture par-ghost; }
+par_ghost_seen() { ghost_seen "$WORK/par-ghost.png"; }
+scan "the par ghost ahead of the falling player" 4 par_picture par_ghost_seen
 
 # A ghost.txt with a second name, put there after the start read the folder: a save by a rename
 # leaves the second name with the old bytes, one written in place would change them too.
@@ -123,34 +172,33 @@ grep -qxF "ghost: your best run, $BEST units" "$WORK/out" || fail "no 'ghost: yo
 echo "ok: ghost: your best run, $BEST units"
 focus_window
 back_to_start
-aim_at_first_right_handle
+aim_at_first_right_handle  # the aim stays through the restarts of the scan
 # The share of the view where the first frame is bluer than the second, by more than it is redder:
 # the ghost's pale blue. The sun, which moves on while the player is frozen, is white, and the
 # orange text changes red more.
 bluer_share() {
     convert "$WORK/$1.png" "$WORK/$2.png" -crop "$VIEW" +repage -scale 50% \
-        -fx "(u.b - v.b > 0.04 && u.b - v.b > u.r - v.r + 0.03 && u.r < 0.75 && v.r < 0.75) ? 1 : 0" \
-        -format "%[fx:mean]" info:
+        -channel R -fx "(u.b - v.b > 0.04 && u.b - v.b > u.r - v.r + 0.03 && u.r < 0.75 && v.r < 0.75) ? 1 : 0" \
+        -format "%[fx:mean.r]" info:
 }
-shown_against_hidden() {
-    no_game_over "$1" || return 1
-    press_for_line g "Ghost hidden"
+# The frozen frame hidden by G (tapped with the freeze), then the same shown again by G.
+hidden_then_shown() {
     frozen_picture own-ghost-hidden
     press_for_line g "Ghost shown"
+    frozen_picture own-ghost
+}
+shown_against_hidden() {
     local f
-    no_game_over "$WORK/own-ghost-hidden.png" || return 1
     f=$(bluer_share own-ghost own-ghost-hidden)
-    SEEN="$SEEN, $f > 0.0005"
+    SEEN="$f > 0.0005"
     awk -v f="$f" 'BEGIN { exit !(f > 0.0005) }'
 }
-moving_until own-ghost "the ghost ahead of the falling player, shown against hidden" shown_against_hidden
+scan "the ghost ahead of the falling player, shown against hidden" 0 hidden_then_shown shown_against_hidden \
+    g "Ghost hidden"
 grep -B1 -xF "Ghost hidden" "$WORK/out" | grep -qxF "G key pressed." || fail "no 'G key pressed.' before 'Ghost hidden'"
 grep -B1 -xF "Ghost shown" "$WORK/out" | grep -qxF "G key pressed." || fail "no 'G key pressed.' before 'Ghost shown'"
 
-# 4. Shown again, with its lead, which G hid too.
-frozen_picture own-ghost-again
-no_game_over "$WORK/own-ghost-again.png" || fail "the game is over in a frozen frame"
-check "$(bluer_share own-ghost-again own-ghost-hidden) > 0.0005" "shown again (share of the view bluer than hidden)"
+# 4. The ghost's lead, which G hid too.
 hud() { region_fraction "$WORK/$1.png" "$HUD_GHOST" "$ORANGE"; }
 check "$(hud own-ghost) > 0.04" "the ghost's lead shows under the best"
 check "$(hud own-ghost-hidden) < 0.01" "hidden, the lead goes too"

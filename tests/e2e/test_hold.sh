@@ -31,14 +31,22 @@ xdotool windowfocus "$ROOT"
 wait_for_line "game held" 60 "$held_from"
 wait_for_picture held "the paused line while held" paused_shown 30
 sleep 30
-next_frame
+# A frame drawn after the 30 s, marked by F2's line: X then passes keys to the window under the
+# pointer. Wine passes them to none while X's focus is on the root, so there the picture after
+# the 30 s is the last one drawn.
+skipped_under_wine "the frame mark after the hold (keys reach no window there)" || next_frame
 screenshot "$WORK/after.png"
 keep_picture "$WORK/after.png"
-check "$(changed_share "$WORK/held.png" "$WORK/after.png") == 0" "the scene stood still through 30 s held and a frame drawn after"
+check "$(changed_share "$WORK/held.png" "$WORK/after.png") == 0" "the scene stood still through 30 s held"
 [ "$(tail -n +"$((held_from + 1))" "$WORK/out" | grep -cxF "game held")" -eq 1 ] || fail "'game held' printed more than once"
 
 resumed_from=$(wc -l <"$WORK/out")
-xdotool windowfocus "$WINDOW"
+# Wine takes X's focus given back for its own desktop, not the window: there a click on the
+# window brings it back, as it would for a player.
+if [ "${CLIFFHOP_E2E_PLATFORM:-native}" = wine ]; then
+    xdotool mousemove --window "$WINDOW" 400 300 click 1
+fi
+focus_window
 wait_for_line "game resumed" 60 "$resumed_from"
 wait_for_picture resumed "no paused line once resumed" paused_gone 30
 # Not over on its first frames back: the 30 s held did not count.

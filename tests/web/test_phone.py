@@ -57,19 +57,21 @@ class PhoneTest(webpage.PageTest):
 
     def assert_fits(self):
         """The canvas at the game's aspect and every on-screen control inside the screen, nothing
-        wider than it; returns the canvas's box."""
+        wider than it; returns the canvas's box. Read in one command: each waits for a frame of the
+        running game."""
         page = self.page
-        width, height = page.js("return [window.innerWidth, window.innerHeight];")
-        left, top, shown_width, shown_height = page.rect("canvas")
+        width, height, scroll_width, canvas, controls = page.js(
+            "const box = e => { const r = e.getBoundingClientRect(); return [r.left, r.top, r.width, r.height]; };"
+            "return [window.innerWidth, window.innerHeight, document.documentElement.scrollWidth,"
+            " box(document.getElementById('canvas')),"
+            " Array.from(document.querySelectorAll('#pad button'), b => [b.textContent, box(b)])];")
+        left, top, shown_width, shown_height = canvas
         print("%s: screen %d x %d, canvas shown at %.0f x %.0f at (%.0f, %.0f)"
               % (self.orientation, width, height, shown_width, shown_height, left, top))
         self.assertAlmostEqual(shown_width / shown_height, 800 / 600, delta=0.01)
-        self.assertLessEqual(page.js("return document.documentElement.scrollWidth;"), width, "the page is wider than the screen")
+        self.assertLessEqual(scroll_width, width, "the page is wider than the screen")
         boxes = {"canvas": (left, top, shown_width, shown_height)}
-        for control in page.js("return Array.from(document.querySelectorAll('#pad button'), b => b.textContent);"):
-            boxes[control] = page.js("const b = Array.from(document.querySelectorAll('#pad button'))"
-                                     ".find(b => b.textContent === arguments[0]).getBoundingClientRect();"
-                                     "return [b.left, b.top, b.width, b.height];", control)
+        boxes.update((control, box) for control, box in controls)
         for name, (x, y, w, h) in boxes.items():
             self.assertTrue(x >= 0 and y >= 0 and x + w <= width + 0.5 and y + h <= height + 0.5,
                             "%s (%.0f, %.0f, %.0f x %.0f) is not inside the %d x %d screen" % (name, x, y, w, h, width, height))
@@ -127,8 +129,11 @@ class PhoneTest(webpage.PageTest):
 
     def press(self, control_id, line):
         """Taps an on-screen control and waits for its line (once more than before)."""
-        count = self.page.lines().count(line)
-        self.touch.tap(*self.page.centre(control_id))
+        panel, (left, top, width, height) = self.page.js(
+            "const r = document.getElementById(arguments[0]).getBoundingClientRect();"
+            "return [document.getElementById('console').textContent, [r.left, r.top, r.width, r.height]];", control_id)
+        count = panel.split("\n")[:-1].count(line)
+        self.touch.tap(left + width / 2, top + height / 2)
         self.page.wait_for(line, count + 1)
 
     def drag(self, dx, dy):
@@ -280,16 +285,23 @@ class Landscape(PhoneTest):
         self.press("restart", "BACKSPACE key pressed. GAME RESTARTING")
         self.wait_for_picture("the restarted game shows no game-over screen", lambda p: not game_over(p))
 
-        # Every on-screen key gives its key's lines, as the key does.
+        # Every on-screen key gives its key's lines, as the key does. The controls' places and the
+        # panel are read once before, and then from the panel each wait returns: each command
+        # waits for a frame of the running game.
+        centres, panel = page.js(
+            "const centres = {};"
+            "for (const b of document.querySelectorAll('#pad button[data-key]')) {"
+            " const r = b.getBoundingClientRect(); centres[b.dataset.key] = [r.left + r.width / 2, r.top + r.height / 2]; }"
+            "return [centres, document.getElementById('console').textContent];")
+        lines = panel.split("\n")[:-1]
         for control, key_line, states in webpage.PAD_CONTROLS:
-            count = page.lines().count(key_line)
-            self.touch.tap(*page.js("const r = document.querySelector('#pad button[data-key=\"' + arguments[0] + '\"]')"
-                                    ".getBoundingClientRect(); return [r.left + r.width / 2, r.top + r.height / 2];",
-                                    control))
+            count = lines.count(key_line)
+            self.touch.tap(*centres[control])
             lines = page.wait_for(key_line, count + 1)
             at = len(lines) - 1 - lines[::-1].index(key_line)
             if states:
-                lines = page.wait_for_line_after(at)
+                if len(lines) <= at + 1:
+                    lines = page.wait_for_line_after(at)
                 self.assertIn(lines[at + 1], states, control + " gave its key line but not its state")
 
 

@@ -23,6 +23,7 @@
 // the par run is not read, so the run makes the GL calls of a game without a ghost.
 #include "app/Audio.h"
 #include "app/Game.h"
+#include "app/Gamepads.h"
 #include "app/Hud.h"
 #include "app/RenderPaths.h"
 #include "autopilot/Autopilot.h"
@@ -360,9 +361,11 @@ bool savePicture(const std::string& path, int width, int height) {
     return saved;
 }
 
-// One frame as the frame loop draws it, minus input: fixed 60 Hz update, the path, swap.
+// One frame as the frame loop draws it, minus the keys and the mouse: the gamepad's poll, fixed
+// 60 Hz update, the path, swap.
 void frame(const RenderPath& path) {
     gFrameTimer.deltaTime = 1.0 / 60.0;
+    pollGamepad(gFrameTimer.deltaTime);
     updateScene(gFrameTimer.deltaTime);
     if (gRenderToggles.blendingEnabled) {
         glEnable(GL_BLEND);

@@ -27,7 +27,7 @@ cmake --build "$out" -j"$jobs"
 
 rm -rf "$dist.part"
 mkdir -p "$dist.part"
-cp -r "$out"/page/{index.html,layout.js,controls.js,settings.js,manifest.webmanifest,icons,sw.js} "$dist.part/"
+cp -r "$out"/page/{index.html,layout.js,controls.js,settings.js,gamepad.js,manifest.webmanifest,icons,sw.js} "$dist.part/"
 cp "$out"/page/{cliffhop.js,cliffhop.wasm,cliffhop.data,cliffhop-data.js} "$dist.part/"
 # The precompressed copies (NAME.gz, NAME.br), copied after their files so none is older than its
 # file (a server sends no older copy).
