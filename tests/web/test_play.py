@@ -16,7 +16,7 @@ import webpage
 ARGS = ["800", "600", "0", "60", "1"]
 GAME_FILES = ("/cliffhop.js", "/cliffhop.wasm", "/cliffhop-data.js", "/cliffhop.data")
 # The least mean brightness of the canvas behind the button against the scene's once the overlay
-# has gone: measured 0.46 to 0.50 in chromium and 0.91 in WebKit (the overlay dims it a little);
+# has gone: measured 0.46 to 0.62 in chromium and 0.91 in WebKit (the overlay dims it a little);
 # 0.0 for a black canvas.
 BEHIND_BUTTON = 0.3
 # Records the frame of the click and the frame that printed "game resumed".
