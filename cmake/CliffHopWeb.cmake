@@ -9,13 +9,16 @@ add_library(OpenGL::GL INTERFACE IMPORTED)
 target_link_options(OpenGL::GL INTERFACE -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2)
 add_library(GLEW::GLEW INTERFACE IMPORTED)
 
-# The asset tree as a pack for emscripten's file system, mounted at /cliffhop.
+# The asset tree as a pack for emscripten's file system, mounted at /cliffhop: a copy of the tree
+# with its PNGs and its font made smaller where the game reads the same (tools/web/pack-tree.sh).
 function(cliffhop_web_pack output_dir tree)
+  set(packed ${PROJECT_BINARY_DIR}/pack-tree)
   add_custom_command(OUTPUT ${output_dir}/cliffhop.data ${output_dir}/cliffhop-data.js
+    COMMAND bash ${PROJECT_SOURCE_DIR}/tools/web/pack-tree.sh ${tree} ${packed}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${output_dir}
-    COMMAND ${EMSCRIPTEN_ROOT_PATH}/tools/file_packager ${output_dir}/cliffhop.data --preload ${tree}@/cliffhop
+    COMMAND ${EMSCRIPTEN_ROOT_PATH}/tools/file_packager ${output_dir}/cliffhop.data --preload ${packed}@/cliffhop
             --js-output=${output_dir}/cliffhop-data.js --no-node
-    DEPENDS ${ARGN}
+    DEPENDS ${ARGN} ${PROJECT_SOURCE_DIR}/tools/web/pack-tree.sh
     COMMENT "Packing the asset tree for the page")
 endfunction()
 
@@ -35,14 +38,24 @@ function(cliffhop_web_page target)
   file(GLOB_RECURSE assets CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/cliffhop/*)
   cliffhop_web_pack(${page} ${PROJECT_SOURCE_DIR}/cliffhop ${assets})
   # The page's own files, the icons for a home screen, and the service worker stamped with the
-  # SHA-256 of every file it keeps (tools/web/stamp-worker.cmake).
-  set(page_files index.html layout.js controls.js settings.js gamepad.js manifest.webmanifest)
-  set(copied "")
-  foreach(name ${page_files})
+  # SHA-256 of every file it keeps (tools/web/stamp-worker.cmake). index.html is stamped with the
+  # sizes of the game's files, for its loading progress (tools/web/stamp-page.cmake).
+  set(game_files cliffhop-data.js cliffhop.js cliffhop.wasm cliffhop.data)
+  string(REPLACE ";" "," game_list "${game_files}")
+  add_custom_command(OUTPUT ${page}/index.html
+    COMMAND ${CMAKE_COMMAND} -DPAGE=${page} -DTEMPLATE=${PROJECT_SOURCE_DIR}/web/index.html -DFILES=${game_list}
+            -P ${PROJECT_SOURCE_DIR}/tools/web/stamp-page.cmake
+    DEPENDS ${target} ${page}/cliffhop.data ${page}/cliffhop-data.js
+            ${PROJECT_SOURCE_DIR}/web/index.html ${PROJECT_SOURCE_DIR}/tools/web/stamp-page.cmake
+    COMMENT "Stamping the page with the sizes of the game's files")
+  set(page_files index.html)
+  set(copied ${page}/index.html)
+  foreach(name layout.js controls.js settings.js gamepad.js manifest.webmanifest)
     add_custom_command(OUTPUT ${page}/${name}
       COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/web/${name} ${page}/${name}
       DEPENDS ${PROJECT_SOURCE_DIR}/web/${name})
     list(APPEND copied ${page}/${name})
+    list(APPEND page_files ${name})
   endforeach()
   foreach(size 48 64 128 256)
     set(icon ${PROJECT_SOURCE_DIR}/packaging/icons/${size}x${size}/cliffhop.png)
@@ -52,7 +65,7 @@ function(cliffhop_web_page target)
     list(APPEND copied ${page}/icons/cliffhop-${size}.png)
     list(APPEND page_files icons/cliffhop-${size}.png)
   endforeach()
-  list(APPEND page_files cliffhop.js cliffhop.wasm cliffhop-data.js cliffhop.data)
+  list(APPEND page_files ${game_files})
   string(REPLACE ";" "," stamped "${page_files}")
   add_custom_command(OUTPUT ${page}/sw.js
     COMMAND ${CMAKE_COMMAND} -DPAGE=${page} -DTEMPLATE=${PROJECT_SOURCE_DIR}/web/sw.js -DFILES=${stamped}
@@ -60,5 +73,19 @@ function(cliffhop_web_page target)
     DEPENDS ${target} ${copied} ${page}/cliffhop.data ${page}/cliffhop-data.js
             ${PROJECT_SOURCE_DIR}/web/sw.js ${PROJECT_SOURCE_DIR}/tools/web/stamp-worker.cmake
     COMMENT "Stamping the page's service worker")
-  add_custom_target(${target}_page ALL DEPENDS ${page}/cliffhop.data ${page}/sw.js ${copied})
+  # Precompressed copies of the files worth compressing (NAME.gz, and NAME.br where brotli is
+  # installed), for servers that send them to browsers that accept them (tools/web/serve.py).
+  set(compressed "")
+  foreach(name index.html layout.js controls.js settings.js gamepad.js ${game_files})
+    if(name MATCHES "^cliffhop[.](js|wasm)$")
+      set(source ${target})
+    else()
+      set(source ${page}/${name})
+    endif()
+    add_custom_command(OUTPUT ${page}/${name}.gz BYPRODUCTS ${page}/${name}.br
+      COMMAND bash ${PROJECT_SOURCE_DIR}/tools/web/precompress.sh ${page}/${name}
+      DEPENDS ${source} ${PROJECT_SOURCE_DIR}/tools/web/precompress.sh)
+    list(APPEND compressed ${page}/${name}.gz)
+  endforeach()
+  add_custom_target(${target}_page ALL DEPENDS ${page}/cliffhop.data ${page}/sw.js ${copied} ${compressed})
 endfunction()

@@ -143,10 +143,8 @@ window.cliffhopControls = (function () {
     window.cliffhopLayout();  // the touch screen's controls change the controls' height
     const play = document.getElementById("play");
     if (play.textContent === "Click to play") play.textContent = "Tap to play";
-    const status = document.getElementById("status");
-    if (!running && !/ended|error/.test(status.textContent)) {
-      status.textContent = "Drag on the picture to aim; hold GRIP to grip the lit handle, let go to fly.";
-    }
+    document.getElementById("hint").textContent =
+      "Drag on the picture to aim; hold GRIP to grip the lit handle, let go to fly.";
   }
   if (navigator.maxTouchPoints > 0 || window.matchMedia("(pointer: coarse)").matches) markTouch();
 

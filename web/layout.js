@@ -27,7 +27,11 @@
   }
 
   function layout() {
-    const aspect = canvas.width / canvas.height;
+    // A canvas the game has not sized, or shrank to 1 x 1 when its window failed, is laid out at
+    // the page's own 800 x 600, so the words over it stay readable.
+    const sized = canvas.width >= 64 && canvas.height >= 64;
+    const gameWidth = sized ? canvas.width : 800;
+    const aspect = sized ? canvas.width / canvas.height : 4 / 3;
     const full = fullscreenElement() === game;
     const box = full ? game : document.body;
     const style = getComputedStyle(box);
@@ -38,7 +42,7 @@
     if (!full && heading && heading.offsetParent !== null) {
       height -= heading.offsetHeight + parseFloat(getComputedStyle(heading).marginBottom);
     }
-    const cap = full ? Infinity : canvas.width;
+    const cap = full ? Infinity : gameWidth;
 
     // Below: the controls' height depends on the width they get, which is the canvas's.
     document.body.classList.remove("beside");

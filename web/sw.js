@@ -1,8 +1,9 @@
 // CliffHop's service worker: keeps one build's page files so the game starts again without a
-// network. The build stamps BUILD_FILES with each file's SHA-256 and names the cache after them,
-// so a new build gets a new cache. A file is kept only when its bytes match its stamp, so a cache
-// never holds files of two builds (a server half way through an update fails the install, and the
-// old build goes on serving). The old build's caches are deleted once the new one takes over.
+// network; on a first visit it takes them from the page, which hands its downloads over. The build
+// stamps BUILD_FILES with each file's SHA-256 and names the cache after them, so a new build gets a
+// new cache. A file is kept only when its bytes match its stamp, so a cache never holds files of
+// two builds (a server half way through an update fails the install, and the old build goes on
+// serving). The old build's caches are deleted once the new one takes over.
 "use strict";
 const BUILD_FILES = {/* stamped by the build */};
 const BUILD = "";  // stamped by the build: the start of the SHA-256 of all the files' hashes in turn
@@ -12,14 +13,24 @@ function hex(buffer) {
   return Array.prototype.map.call(new Uint8Array(buffer), function (b) { return b.toString(16).padStart(2, "0"); }).join("");
 }
 
-// The file's response from the network, checked against its stamp: first as the browser's own
-// cache has it, then fetched anew.
-async function fetchChecked(name) {
-  for (const mode of ["default", "reload"]) {
+// The page of a first visit hands its downloads over in this cache (index.html).
+const HANDOVER = "cliffhop-handover";
+
+async function isThisBuilds(name, response) {
+  const digest = hex(await crypto.subtle.digest("SHA-256", await response.clone().arrayBuffer()));
+  return digest === BUILD_FILES[name];
+}
+
+// The file's response, checked against its stamp: first as the page handed it over, then
+// whatever the browser's own cache holds, fresh or not (the page registers the worker once it
+// has fetched its files, so a first visit downloads nothing twice), then fetched anew.
+async function fetchChecked(name, handover) {
+  const handed = await handover.match(name);
+  if (handed && await isThisBuilds(name, handed)) return handed;
+  for (const mode of ["force-cache", "reload"]) {
     const response = await fetch(name, { cache: mode });
     if (!response.ok) throw new Error(name + ": " + response.status);
-    const digest = hex(await crypto.subtle.digest("SHA-256", await response.clone().arrayBuffer()));
-    if (digest === BUILD_FILES[name]) return response;
+    if (await isThisBuilds(name, response)) return response;
   }
   throw new Error(name + " is not this build's");
 }
@@ -27,10 +38,15 @@ async function fetchChecked(name) {
 self.addEventListener("install", function (event) {
   event.waitUntil((async function () {
     if (BUILD === "") throw new Error("the page's files are not stamped");
-    const responses = await Promise.all(Object.keys(BUILD_FILES).map(fetchChecked));
-    const cache = await caches.open(CACHE);
-    const names = Object.keys(BUILD_FILES);
-    await Promise.all(names.map(function (name, i) { return cache.put(name, responses[i]); }));
+    const handover = await caches.open(HANDOVER);
+    try {
+      const names = Object.keys(BUILD_FILES);
+      const responses = await Promise.all(names.map(function (name) { return fetchChecked(name, handover); }));
+      const cache = await caches.open(CACHE);
+      await Promise.all(names.map(function (name, i) { return cache.put(name, responses[i]); }));
+    } finally {
+      await caches.delete(HANDOVER);
+    }
   })());
 });
 

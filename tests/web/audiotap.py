@@ -1,5 +1,6 @@
-# What the page plays, heard by the browser tests: a Web Audio tap the test adds to the page before
-# the game loads. Every node the page connects to an audio context's destination is also connected
+# What the page plays, heard by the browser tests: a Web Audio tap the test adds to the page (before
+# the game opens its sound, or after: then it finds the game's mixer node). Every node the page
+# connects to an audio context's destination is also connected
 # to a recorder (an AudioWorklet: it runs on the audio thread, so the game's slow frames cannot make
 # it miss a block), which keeps what is heard mixed to one channel, stamped with the context's own
 # clock; and the buffers the page's mixer fills are kept as filled, since on a slow machine the
@@ -38,42 +39,48 @@ class CliffHopTap extends AudioWorkletProcessor {
 registerProcessor('cliffhop-tap', CliffHopTap);`;
 const moduleUrl = URL.createObjectURL(new Blob([worklet], { type: 'application/javascript' }));
 const connect = AudioNode.prototype.connect;
+// Records what source sends to the context's speakers (target).
+function wire(source, target) {
+  const context = source.context;
+  // The page's mixer fills a script processor's buffers: each is kept as filled, also one the
+  // browser drops for being late (a slow frame holds up the page's thread).
+  const fill = source.onaudioprocess;
+  if (typeof fill === 'function') {
+    source.onaudioprocess = function (event) {
+      fill.call(this, event);
+      const out = event.outputBuffer, mono = new Float32Array(out.length);
+      for (let c = 0; c < out.numberOfChannels; ++c) {
+        const data = out.getChannelData(c);
+        for (let i = 0; i < out.length; ++i) mono[i] += data[i] / out.numberOfChannels;
+      }
+      tap.mixed.push({ start: tap.mixedCount, samples: mono });
+      tap.mixedCount += mono.length;
+      // Two minutes are kept, of each recording.
+      while (tap.mixed[0].start < tap.mixedCount - 120 * context.sampleRate) tap.mixed.shift();
+    };
+  }
+  tap.context = context;
+  tap.rate = context.sampleRate;
+  context.audioWorklet.addModule(moduleUrl).then(function () {
+    const node = new AudioWorkletNode(context, 'cliffhop-tap', { numberOfInputs: 1, numberOfOutputs: 1 });
+    node.port.onmessage = function (event) {
+      tap.chunks.push(event.data);
+      while (tap.chunks[0].start < event.data.start - 120 * context.sampleRate) tap.chunks.shift();
+    };
+    connect.call(source, node);
+    // A node is run only while it leads to the destination; the recorder's output is silence.
+    connect.call(node, target);
+  }).catch(function (error) { tap.error = String(error); });
+}
 AudioNode.prototype.connect = function (target) {
   const result = connect.apply(this, arguments);
-  if (target instanceof AudioDestinationNode && !tap.context) {
-    const source = this, context = this.context;
-    // The page's mixer fills a script processor's buffers: each is kept as filled, also one the
-    // browser drops for being late (a slow frame holds up the page's thread).
-    const fill = source.onaudioprocess;
-    if (typeof fill === 'function') {
-      source.onaudioprocess = function (event) {
-        fill.call(this, event);
-        const out = event.outputBuffer, mono = new Float32Array(out.length);
-        for (let c = 0; c < out.numberOfChannels; ++c) {
-          const data = out.getChannelData(c);
-          for (let i = 0; i < out.length; ++i) mono[i] += data[i] / out.numberOfChannels;
-        }
-        tap.mixed.push({ start: tap.mixedCount, samples: mono });
-        tap.mixedCount += mono.length;
-        // Two minutes are kept, of each recording.
-        while (tap.mixed[0].start < tap.mixedCount - 120 * context.sampleRate) tap.mixed.shift();
-      };
-    }
-    tap.context = context;
-    tap.rate = context.sampleRate;
-    context.audioWorklet.addModule(moduleUrl).then(function () {
-      const node = new AudioWorkletNode(context, 'cliffhop-tap', { numberOfInputs: 1, numberOfOutputs: 1 });
-      node.port.onmessage = function (event) {
-        tap.chunks.push(event.data);
-        while (tap.chunks[0].start < event.data.start - 120 * context.sampleRate) tap.chunks.shift();
-      };
-      connect.call(source, node);
-      // A node is run only while it leads to the destination; the recorder's output is silence.
-      connect.call(node, target);
-    }).catch(function (error) { tap.error = String(error); });
-  }
+  if (target instanceof AudioDestinationNode && !tap.context) wire(this, target);
   return result;
 };
+// The page loads the game as it opens: its mixer may be connected already.
+const sdl = window.Module && Module.SDL2;
+const mixer = sdl && sdl.audio && sdl.audio.scriptProcessorNode;
+if (mixer) wire(mixer, mixer.context.destination);
 tap.now = function () { return Math.round(tap.context.currentTime * tap.rate); };
 // The recorded samples of frames [from, to) of the context's clock (or of the mixer's own
 // count of samples it filled), base64 of float32; frames not recorded are zero.
@@ -97,7 +104,7 @@ return 'installed';
 
 
 class Tap:
-    """The tap in one page: install() before the game loads, then read what the page played."""
+    """The tap in one page: install(), then read what the page played."""
 
     def __init__(self, page):
         self.page = page

@@ -1,8 +1,9 @@
 # The on-screen controls with a mouse, in a desktop window: the canvas is shown at its own 800 x
 # 600 and no grip control covers it (the mouse's button grips), the console is open with no control
-# to fold it; with the mouse freed by ESC, a click on each control gives its key's lines, and the
-# controls and the keys share one state (the F2 control shows the frame rate, the F2 key hides it
-# again; the freeze control shows the frozen state the SHIFT key set).
+# to fold it; with the mouse freed by ESC (the game held), a click on each control gives its key's
+# lines, and after a click on the held game the controls and the keys share one state (the F2
+# control shows the frame rate, the F2 key hides it again; the freeze control shows the frozen
+# state the SHIFT key set).
 import time
 
 from selenium.webdriver.common.action_chains import ActionChains
@@ -42,6 +43,15 @@ class DesktopControls(webpage.PageTest):
                 self.assertIn(lines[at + 1], states, control + " gave its key line but not its state")
         self.assertNotIn("game terminated.", page.lines())
 
+        # The freed pointer holds the game, and a held game's cooldowns stand: a click ends the hold
+        # before the keys are pressed again.
+        held = page.lines().count("game held")
+        self.assertGreaterEqual(held, 1, "the freed pointer did not hold the game")
+        page.play()
+        page.wait_for("game resumed", held)
+        # The F2 control's cooldown then runs out in game time: at most 0.1 s a frame in a page.
+        time.sleep(0.6)
+        page.wait_frames(6)
         page.tap("F2")
         page.wait_for("Hiding FPS")
         # The SHIFT control froze the player above; the key unfreezes it and the control shows it.

@@ -2,14 +2,15 @@
 # clicks (the start lines equal to the Linux build's, the canyon on the canvas, F2, F5 without a
 # reload, the F10 walk, F7 and F6 changing the picture, the mouse taken by a click and freed by
 # ESC, F3 saying whether wireframe can be drawn, END with the teardown lines) and no WebGL warning
-# in the console all along; and a Firefox without WebGL2, where the page says what is missing.
+# in the console all along; and a Firefox without WebGL2, where the page says what is missing as it
+# opens, before any download.
 # Sound is not checked: a machine without a sound device keeps the audio context suspended, and
 # the test says so.
 import time
 
 import firefoxpage
 import webpage
-from test_faults import assert_stopped
+from test_faults import check_not_supported
 
 ARGS = ["800", "600", "0", "60", "1"]
 
@@ -113,13 +114,7 @@ class FirefoxWithoutWebGL2(firefoxpage.FirefoxPageTest):
     prefs = {"webgl.enable-webgl2": False}
 
     def test_the_page_says_what_is_missing(self):
-        page = self.page
-        page.play()
-        page.wait_for("Failed to create GLFW window. Terminating...", timeout=webpage.START_TIMEOUT)
-        self.assertIn("Failed to open window", page.lines())
-        status = assert_stopped(self, page)
-        print("the page says: " + status)
-        self.assertIn("no WebGL2", status)
+        check_not_supported(self, self.page)
 
 
 if __name__ == "__main__":

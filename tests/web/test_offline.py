@@ -3,7 +3,8 @@
 # network cut (DevTools offline) a reload starts the game. A new build (one file changed, the
 # worker stamped anew) replaces the cached one and its cache, once the old page is closed; a
 # server holding files of two builds (a worker stamped for a file it does not yet serve) leaves
-# the cached build as it was. The manifest makes the page installable (DevTools' own check).
+# the cached build as it was. The manifest makes the page installable (DevTools' own check). The
+# first visit downloads no game file twice (the worker takes the page's downloads).
 import hashlib
 import json
 import os
@@ -102,14 +103,19 @@ class Offline(webpage.PageTest):
         Returns the files kept and the cache's name."""
         page = self.page
         files = stamps(self.folder)
+        # The precompressed copies are the server's, not the page's.
         on_disk = sorted(os.path.relpath(os.path.join(d, f), self.folder) for d, _, fs in os.walk(self.folder)
-                         for f in fs if f != "sw.js")
+                         for f in fs if f != "sw.js" and not f.endswith((".gz", ".br")))
         self.assertEqual(sorted(files), on_disk, "the worker does not keep exactly the page's files")
         for name, digest in files.items():
             self.assertEqual(sha256(os.path.join(self.folder, name)), digest, name + "'s stamp is not its hash")
         first = cache_name(files)
         kept = sorted(os.path.basename(name) for name in files)
         self.caches({first: kept}, "after the first visit")
+        # The worker took the page's own downloads: no game file came over the network twice.
+        sent = [r[0] for r in self.server.responses() if r[1] == 200]
+        twice = sorted(set(name for name in sent if sent.count(name) > 1 and name.startswith("/cliffhop")))
+        self.assertEqual(twice, [], "the first visit downloaded game files twice")
         self.check_installable()
 
         self.offline(True)

@@ -1,28 +1,79 @@
-# A whole game session in headless chromium: the start lines (equal to the Linux build's with the
-# same five arguments, given through the address), the sound running after the click and heard
-# (the page's output not silent, audiotap.py), the canyon on the canvas, the switch keys by short
-# taps (F2, F5 without a reload, the F10 walk, F7 and F6 changing the picture), the mouse taken by
-# a click and freed by the browser's ESC without ending the game, and END with the teardown lines
-# and the page's "ended" message.
+# A whole game session in headless chromium: the page loads the game as it opens, with its
+# progress under the play button (over a server that sends 8 Mbit/s), and starts it held ("game
+# held") behind the button with the canyon in sight; the click ends the hold ("game resumed") at
+# the next frame, with no game file fetched again. Then the start lines (equal to the Linux
+# build's with the same five arguments, given through the address), the sound running after the
+# click and heard (the page's output not silent, audiotap.py), the canyon on the canvas, the switch
+# keys by short taps (F2, F5 without a reload, the F10 walk, F7 and F6 changing the picture), the
+# mouse taken by a click and freed by the browser's ESC without ending the game, and END with the
+# teardown lines and the page's "ended" message.
+import re
 import time
 
 import audiotap
 import webpage
 
 ARGS = ["800", "600", "0", "60", "1"]
+GAME_FILES = ("/cliffhop.js", "/cliffhop.wasm", "/cliffhop-data.js", "/cliffhop.data")
+# The least mean brightness of the canvas behind the button against the scene's once the overlay
+# has gone: measured 0.46 to 0.62 in chromium and 0.91 in WebKit (the overlay dims it a little);
+# 0.0 for a black canvas.
+BEHIND_BUTTON = 0.3
+# Records the frame of the click and the frame that printed "game resumed".
+FRAME_MARKS = r"""
+window.addEventListener('click', function () { window.cliffhopClickFrame = window.cliffhopFrames; }, true);
+new MutationObserver(function (records) {
+  for (const record of records) for (const node of record.addedNodes) {
+    if (node.textContent === 'game resumed\n' && window.cliffhopResumeFrame === undefined) {
+      window.cliffhopResumeFrame = window.cliffhopFrames;
+    }
+  }
+}).observe(document.getElementById('console'), { childList: true });
+"""
 
 
 class PlaySession(webpage.PageTest):
+    rate = 8e6
+
     def query(self):
         return "?args=" + ",".join(ARGS)
 
+    def wait_for_progress(self):
+        """The loading progress under the play button before any click: (MB loaded, MB in all)."""
+        page = self.page
+        deadline = time.monotonic() + 60
+        while True:
+            status, hidden = page.js("return [document.getElementById('status').textContent,"
+                                     " document.getElementById('progress').hidden];")
+            found = re.match(r"loading ([0-9.]+) of ([0-9.]+) MB$", status)
+            if found and not hidden and 0 < float(found.group(1)) < float(found.group(2)):
+                return float(found.group(1)), float(found.group(2))
+            if time.monotonic() > deadline or "game held" in page.lines():
+                self.fail("no loading progress under the button before the game was ready: %r" % status)
+            time.sleep(0.05)
+
     def test_session(self):
         page = self.page
+        loaded, total = self.wait_for_progress()
+        print("before the click: loading %.1f of %.1f MB" % (loaded, total))
+        page.wait_for("game held", timeout=webpage.START_TIMEOUT)
+        print("game held %.1f s after the page opened" % (time.monotonic() - page.opened))
+        self.assertEqual(page.js("return document.getElementById('play').textContent;"), "Click to play")
         tap = audiotap.Tap(page)
         tap.install()
-        seconds = page.start()
-        print("game running %.1f s after the page opened" % seconds)
-        lines = page.lines()
+        page.wait_frames(2)
+        behind = page.picture()
+        served = len(self.server.responses())
+        page.js(FRAME_MARKS)
+        page.play()
+        lines = page.wait_for("game resumed")
+        self.assertLess(lines.index("game held"), lines.index("game resumed"))
+        click_frame, resume_frame = page.js("return [window.cliffhopClickFrame, window.cliffhopResumeFrame];")
+        print("the click came at frame %d, the game resumed at frame %d" % (click_frame, resume_frame))
+        self.assertLessEqual(resume_frame - click_frame, 2, "the game did not resume at the frames after the click")
+        fetched = [r for r in self.server.responses()[served:] if r[0] in GAME_FILES]
+        self.assertEqual(fetched, [], "the click fetched game files again")
+
         start = lines[:lines.index("game running") + 1]
         linux = webpage.linux_start_lines(ARGS)
         if linux is None:
@@ -44,6 +95,13 @@ class PlaySession(webpage.PageTest):
         right = picture[:, 500:, :]
         warm = ((right[:, :, 0] > right[:, :, 2] + 20)).mean()
         self.assertGreater(warm, 0.3, "no warm rock on the right of the canvas")
+        # Before the click the same canyon showed behind the button, dimmed but plainly there.
+        brightness = behind.mean() / picture.mean()
+        warm_behind = ((behind[:, 500:, 0] > behind[:, 500:, 2] + 10)).mean()
+        print("behind the button: %.2f of the scene's brightness, warm rock on %.2f of the right part"
+              % (brightness, warm_behind))
+        self.assertGreater(brightness, BEHIND_BUTTON, "the canyon is not in sight behind the button")
+        self.assertGreater(warm_behind, 0.3, "no warm rock behind the button")
 
         page.tap("F2")
         page.wait_for("Showing FPS")

@@ -28,10 +28,13 @@ KEYS = {"F1": Keys.F1, "F2": Keys.F2, "F3": Keys.F3, "F5": Keys.F5, "F6": Keys.F
 
 
 class Server:
-    """tools/web/serve.sh on a free port, serving the given folder."""
+    """tools/web/serve.sh on a free port, serving the given folder (at rate bits a second, or as
+    fast as it can), with its log of every response."""
 
-    def __init__(self, folder):
-        env = dict(os.environ, CLIFFHOP_WEB_DIST=folder)
+    def __init__(self, folder, rate=0):
+        self.log = tempfile.NamedTemporaryFile(prefix="cliffhop-served-", suffix=".log", delete=False)
+        self.log.close()
+        env = dict(os.environ, CLIFFHOP_WEB_DIST=folder, CLIFFHOP_WEB_LOG=self.log.name, CLIFFHOP_WEB_RATE=str(rate))
         self.process = subprocess.Popen(["bash", os.path.join(ROOT, "tools", "web", "serve.sh"), "0"],
                                         stdout=subprocess.PIPE, text=True, env=env)
         line = self.process.stdout.readline()
@@ -40,10 +43,21 @@ class Server:
             raise RuntimeError("the server did not start: " + line)
         self.url = line.split(" at ")[1].strip()
 
+    def responses(self):
+        """Every response so far, in order: (path, status, content coding or "-", bytes of body)."""
+        with open(self.log.name) as f:
+            rows = [line.split() for line in f if line.strip()]
+        return [(path, int(status) if status.isdigit() else 0, coding, int(size))
+                for _, _, path, status, coding, size in rows]
+
     def close(self):
-        self.process.terminate()
-        self.process.wait(10)
+        """Stops the server (a test may stop it early: then this does nothing)."""
+        if self.process.poll() is None:
+            self.process.terminate()
+            self.process.wait(10)
         self.process.stdout.close()
+        if os.path.exists(self.log.name):
+            os.unlink(self.log.name)
 
 
 class XDisplay:
@@ -80,13 +94,15 @@ WEBGL = {
 class Page:
     """One headless chromium with the game's page open."""
 
-    def __init__(self, url, flags=(), before_open=None, webgl="swiftshader"):
-        self.profile = tempfile.TemporaryDirectory(prefix="cliffhop-chromium-")
+    def __init__(self, url, flags=(), before_open=None, webgl="swiftshader", profile=None):
+        """profile: a folder of the caller's that keeps the browser's profile (a second visit),
+        or a fresh one that close() deletes."""
+        self.profile = None if profile else tempfile.TemporaryDirectory(prefix="cliffhop-chromium-")
         options = webdriver.ChromeOptions()
         options.binary_location = "/usr/bin/chromium"
         for flag in ("--headless=new", "--no-sandbox", "--disable-background-networking",
                      "--disable-component-update", "--disable-sync", "--no-first-run",
-                     "--window-size=1400,1000", "--user-data-dir=" + self.profile.name) \
+                     "--window-size=1400,1000", "--user-data-dir=" + (profile or self.profile.name)) \
                 + WEBGL[webgl][0] + tuple(flags):
             options.add_argument(flag)
         options.set_capability("goog:loggingPrefs", {"browser": "ALL"})
@@ -124,7 +140,8 @@ class Page:
 
     def close(self):
         self.driver.quit()
-        self.profile.cleanup()
+        if self.profile:
+            self.profile.cleanup()
 
     def js(self, script, *args):
         return self.driver.execute_script(script, *args)
@@ -184,9 +201,17 @@ class Page:
             time.sleep(0.1)
 
     def start(self):
-        """Clicks "play" and waits for "game running"; returns the seconds since the page opened."""
+        """Clicks "play" and waits for "game running" and for the end of the hold the game was
+        started in, if it was (the page loads the game as it opens and holds it until the click);
+        returns the seconds since the page opened."""
         self.play()
-        self.wait_for("game running", timeout=START_TIMEOUT)
+        lines = self.wait_for("game running", timeout=START_TIMEOUT)
+        deadline = time.monotonic() + 60
+        while lines.count("game held") > lines.count("game resumed"):
+            if time.monotonic() > deadline:
+                raise AssertionError("the click did not end the hold:\n" + "\n".join(lines[-10:]))
+            time.sleep(0.2)
+            lines = self.lines()
         return time.monotonic() - self.opened
 
     def tap(self, key):
@@ -351,6 +376,7 @@ def rms_difference(a, b):
 class PageTest(unittest.TestCase):
     """A served page folder and a fresh browser per test."""
     folder = PAGE
+    rate = 0  # bits a second the page's server sends at (0: as fast as it can)
     browser_flags = []
     phone = None  # (width, height) of an emulated touch screen, or a desktop window
     # The long sessions draw on llvmpipe; chromium's own SwiftShader stays tested by the play
@@ -376,7 +402,7 @@ class PageTest(unittest.TestCase):
             self.fail(missing)
         if not os.path.exists(os.path.join(self.folder, "index.html")):
             self.fail("no page in %s (tools/web/build.sh)" % self.folder)
-        self.server = Server(self.folder)
+        self.server = Server(self.folder, self.rate)
         self.addCleanup(self.server.close)
         if own_display:
             self.display = XDisplay()

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds CliffHop for the browser (WebAssembly and WebGL2) on Debian 12 and writes the static
 # folder dist/cliffhop-web/ (index.html with its scripts, manifest, icons and service worker,
-# cliffhop.js, cliffhop.wasm, the asset pack cliffhop.data with its loader cliffhop-data.js):
+# cliffhop.js, cliffhop.wasm, the asset pack cliffhop.data with its loader cliffhop-data.js, and
+# precompressed copies of the larger files, NAME.gz and NAME.br):
 # Debian's emscripten and the libraries (tools/web/deps.sh, cached), then the game from the same
 # CMakeLists.txt into build-web/. Any static web server can
 # host the folder (tools/web/serve.sh serves it here). CLIFFHOP_WEB_TESTS=ON adds the browser
@@ -28,6 +29,10 @@ rm -rf "$dist.part"
 mkdir -p "$dist.part"
 cp -r "$out"/page/{index.html,layout.js,controls.js,settings.js,gamepad.js,manifest.webmanifest,icons,sw.js} "$dist.part/"
 cp "$out"/page/{cliffhop.js,cliffhop.wasm,cliffhop.data,cliffhop-data.js} "$dist.part/"
+# The precompressed copies (NAME.gz, NAME.br), copied after their files so none is older than its
+# file (a server sends no older copy).
+cp "$out"/page/*.gz "$dist.part/"
+if compgen -G "$out/page/*.br" >/dev/null; then cp "$out"/page/*.br "$dist.part/"; fi
 rm -rf "$dist"
 mv "$dist.part" "$dist"
 echo "wrote $dist ($(du -sk "$dist" | cut -f1) KiB)"

@@ -21,12 +21,14 @@ export EMCC_SKIP_SANITY_CHECK=1
 export NODE_PATH=/usr/share/nodejs
 
 install_packages() {
-  # The compiler, then what the browser tests use: chromium, its driver, Mesa's EGL and llvmpipe
-  # (chromium's faster software WebGL), firefox-esr (driven from node, tools/web/test.sh),
-  # WebKitGTK's driver (with its MiniBrowser, the engine of Safari), pictures, the Linux game.
-  local packages=(emscripten dpkg-dev cmake make python3 chromium chromium-driver python3-selenium
-    libegl-mesa0 libgl1-mesa-dri firefox-esr webkit2gtk-driver python3-pil python3-numpy xvfb xauth
-    xdotool imagemagick)
+  # The compiler and what makes the page smaller (lossless PNGs, the font cut to the game's
+  # characters, gzip and brotli copies), then what the browser tests use: chromium, its driver,
+  # Mesa's EGL and llvmpipe (chromium's faster software WebGL), firefox-esr (driven from node,
+  # tools/web/test.sh), WebKitGTK's driver (with its MiniBrowser, the engine of Safari),
+  # pictures, the Linux game.
+  local packages=(emscripten dpkg-dev cmake make python3 optipng python3-fonttools zopfli brotli
+    chromium chromium-driver python3-selenium libegl-mesa0 libgl1-mesa-dri firefox-esr webkit2gtk-driver
+    python3-pil python3-numpy xvfb xauth xdotool imagemagick)
   local missing=() p
   for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -1,0 +1,120 @@
+# The page holds the game (no game time passes, frames are still drawn) while a mouse player's
+# pointer is free and while the page is hidden. After ESC frees the pointer the game says
+# "game held", the overlay asks for a click and the scene stands still across frames (with the
+# page's clock running, not held by the test), as it does not while playing; a click ends the
+# hold ("game resumed") and takes the pointer again; ESC while it is free ends the game. A player
+# on a touch screen (no pointer to free) whose page is hidden (its window minimised) is held at
+# once and hears nothing; shown again, the game says it was held and resumed, and the sound
+# comes back.
+import time
+
+import audiotap
+import webpage
+
+# Across three frames the start view changed by 14.9 to 33.8 of 255 on average while playing
+# (the player falls) and by 0.00 held.
+STILL = 0.5
+
+# Records the page's calls of the game's hold with the page's visibility at each (installed once
+# the page's first call has replaced emscripten's lazy export wrapper by the export itself).
+HOLD_SPY = """
+const hold = Module._cliffhop_page_hold;
+window.cliffhopHolds = [];
+Module._cliffhop_page_hold = function (held) {
+  window.cliffhopHolds.push([held, document.visibilityState]);
+  return hold(held);
+};
+"""
+
+
+class Holding:
+    """What both tests read of the page: pictures across frames, the pointer, the window."""
+    webgl = "llvmpipe"
+
+    def change_across_frames(self):
+        page = self.page
+        page.wait_frames(1)
+        before = page.game_picture()
+        page.wait_frames(3)
+        return webpage.mean_difference(before, page.game_picture())
+
+    def pointer_locked(self):
+        return self.page.js("return document.pointerLockElement === arguments[0];", self.page.canvas())
+
+    def window_state(self, state):
+        driver = self.page.driver
+        window = driver.execute_cdp_cmd("Browser.getWindowForTarget", {})["windowId"]
+        driver.execute_cdp_cmd("Browser.setWindowBounds", {"windowId": window, "bounds": {"windowState": state}})
+
+
+class FreePointer(Holding, webpage.PageTest):
+    def test_free_pointer(self):
+        page = self.page
+        page.wait_for("game held", timeout=webpage.START_TIMEOUT)
+        page.play()
+        page.wait_for("game resumed")
+        self.wait_until(self.pointer_locked, "the click did not take the pointer")
+        playing = self.change_across_frames()
+
+        page.tap("ESC")
+        self.wait_until(lambda: page.js("return document.pointerLockElement === null;"), "ESC did not free the pointer")
+        page.wait_for("game held", count=2)
+        self.assertFalse(page.js("return document.getElementById('overlay').hidden;"), "no overlay over the held game")
+        self.assertEqual(page.js("return document.getElementById('play').textContent;"), "Click to play")
+        held = self.change_across_frames()
+        print("the picture changed by %.2f of 255 across three frames while playing, %.2f held" % (playing, held))
+        self.assertGreater(playing, STILL, "the scene stood still while playing: the check cannot tell")
+        self.assertLess(held, STILL, "the scene moved while the game was held")
+        self.assertNotIn("game terminated.", page.lines(), "the ESC that freed the pointer ended the game")
+
+        page.play()
+        page.wait_for("game resumed", count=2)
+        self.wait_until(self.pointer_locked, "the click on the held game did not take the pointer again")
+        self.assertTrue(page.js("return document.getElementById('overlay').hidden;"), "the overlay stayed after the click")
+
+        # ESC while the pointer is free still ends the game, held as it is.
+        page.tap("ESC")
+        page.wait_for("game held", count=3)
+        page.tap("ESC")
+        lines = page.wait_for("game terminated.")
+        self.assertEqual(lines[-3:], ["Bloom destuctor was called", "", "game terminated."])
+
+
+class HiddenPage(Holding, webpage.PageTest):
+    phone = webpage.PHONE_LANDSCAPE
+
+    def test_hidden_page(self):
+        page = self.page
+        page.wait_for("game held", timeout=webpage.START_TIMEOUT)
+        tap = audiotap.Tap(page)
+        tap.install()
+        webpage.Touch(page).tap(*page.centre("play"))
+        page.wait_for("game resumed")
+        self.assertFalse(self.pointer_locked(), "a tap took the pointer")
+        audiotap.assert_heard(self, tap, "while playing")
+        page.js(HOLD_SPY)
+
+        # Hidden: held at once, and silent though no frame runs.
+        self.window_state("minimized")
+        self.wait_until(lambda: page.js("return document.visibilityState;") == "hidden", "the page is not hidden")
+        self.assertEqual(page.js("return window.cliffhopHolds;"), [[1, "hidden"]], "the hidden page did not hold the game")
+        state, rate, _, _ = tap.state()
+        start = tap.now()
+        time.sleep(2)
+        end = tap.now()
+        heard = tap.samples(start, end) if end > start else []
+        rms = audiotap.loudness(heard)[1] if len(heard) else 0.0
+        print("hidden: the audio context is %r, %.1f s of its clock passed, RMS %.3f" % (state, (end - start) / rate, rms))
+        self.assertLess(rms, audiotap.LEAST_RMS, "the hidden page is not silent")
+
+        self.window_state("normal")
+        self.wait_until(lambda: page.js("return document.visibilityState;") == "visible", "the page is not shown again")
+        self.assertEqual(page.js("return window.cliffhopHolds;"), [[1, "hidden"], [0, "visible"]])
+        page.wait_for("game held", count=2)
+        page.wait_for("game resumed", count=2)
+        self.wait_until(lambda: tap.state()[0] == "running", "the sound did not come back")
+        audiotap.assert_heard(self, tap, "when shown again")
+
+
+if __name__ == "__main__":
+    webpage.main()
