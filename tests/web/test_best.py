@@ -1,6 +1,7 @@
 # The best distance and its ghost in the browser: a fresh page has no best, races the par run and
 # shows its lead where the best line would be, and no best line once G hides the ghost; a swing on the first right handle (the same turn, grip and release as the
-# native end-to-end test, as mouse events on the canvas) ends in a new best, whose line comes once
+# native end-to-end test, as mouse events on the canvas, which keep their place while the pointer is
+# locked as a real mouse's do) turns the view onto the lit handle and ends in a new best, whose line comes once
 # the browser's storage holds it, and "ghost saved" once it holds the run too; after a reload of
 # the page the game reads both back: the best on the heads-up display, the ghost as "your best
 # run" with its lead under the best, which the on-screen G control hides.
@@ -10,6 +11,7 @@ import time
 from selenium.webdriver.common.by import By
 
 import webpage
+from test_phone import figures, handle_aimed
 
 FILE = "/cliffhop-data/best-distance.txt"
 GHOST = "/cliffhop-data/ghost.txt"
@@ -17,6 +19,11 @@ GHOST = "/cliffhop-data/ghost.txt"
 # it, and the HUD's orange.
 HUD_BEST = (slice(16, 48), slice(15, 235))
 HUD_GHOST = (slice(46, 78), slice(15, 235))
+# What the page says of itself when an awaited line does not come.
+PAGE_STATE = """return JSON.stringify({frames: window.cliffhopFrames, hidden: document.hidden,
+    pointerLocked: document.pointerLockElement !== null, overlayHidden: document.getElementById('overlay').hidden,
+    status: typeof Module._cliffhop_page_status === 'function' ? Module._cliffhop_page_status() : null,
+    title: document.title});"""
 
 
 def orange_share(picture, region=HUD_BEST):
@@ -57,6 +64,8 @@ class BestAcrossReloads(webpage.PageTest):
         page.wait_frames(2)
         self.mouse("mousemove", 75, 67)
         page.wait_frames(3)
+        aimed = page.picture()
+        self.assertTrue(handle_aimed(aimed), "the mouse did not turn the view onto the handle: " + figures(aimed))
         self.mouse("mousedown")
         page.wait_frames(2)
         page.tap("SHIFT")
@@ -125,13 +134,16 @@ class BestAcrossReloads(webpage.PageTest):
         return picture
 
     def mouse(self, kind, dx=0, dy=0):
-        """A mouse event on the canvas: a move by (dx, dy) from the last place, or the left button."""
+        """A mouse event on the canvas: a move by (dx, dy) from the last place, or the left button.
+        While the pointer is locked its place stays where the lock took it, as a real mouse's does."""
         self.page.js("""
             const canvas = document.getElementById('canvas');
             const rect = canvas.getBoundingClientRect();
             window.testMouse = window.testMouse || {x: 400, y: 300};
-            window.testMouse.x += arguments[1];
-            window.testMouse.y += arguments[2];
+            if (document.pointerLockElement !== canvas) {
+                window.testMouse.x += arguments[1];
+                window.testMouse.y += arguments[2];
+            }
             canvas.dispatchEvent(new MouseEvent(arguments[0], {
                 bubbles: true, button: 0, buttons: arguments[0] === 'mousedown' ? 1 : 0,
                 clientX: rect.left + window.testMouse.x, clientY: rect.top + window.testMouse.y,
@@ -158,7 +170,8 @@ class BestAcrossReloads(webpage.PageTest):
             if any(line.startswith(prefix) for line in lines):
                 return lines
             if time.monotonic() > deadline or self.page.js("return document.title.indexOf('ended') >= 0;"):
-                self.fail("no line beginning %r; last lines:\n%s" % (prefix, "\n".join(lines[-15:])))
+                self.fail("no line beginning %r; the page: %s; last lines:\n%s"
+                          % (prefix, self.page.js(PAGE_STATE), "\n".join(lines[-15:])))
             time.sleep(0.2)
 
 
