@@ -250,26 +250,31 @@ class Page:
                 raise AssertionError("fewer than %d frames in %d s" % (n, timeout))
             time.sleep(0.1)
 
-    def game_picture(self):
-        """The canvas as shown, scaled to the game's own size (the regions above hold at any
-        displayed size). Taken by DevTools in the canvas's box: an element's screenshot through
-        the driver takes several times as long under a phone's emulation."""
+    def shown_canvas(self):
+        """The canvas as the page shows it, as an image. Taken by DevTools in the canvas's box: an
+        element's screenshot through the driver takes three times as long (and more under a
+        phone's emulation)."""
         import base64
-        import numpy
         from PIL import Image
         width, height, left, top, shown_width, shown_height = self.js(
             "const c = document.getElementById('canvas'), r = c.getBoundingClientRect();"
             "return [c.width, c.height, r.left, r.top, r.width, r.height];")
         shot = self.driver.execute_cdp_cmd("Page.captureScreenshot", {"format": "png", "clip": {
             "x": left, "y": top, "width": shown_width, "height": shown_height, "scale": 1}})
-        image = Image.open(BytesIO(base64.b64decode(shot["data"]))).convert("RGB")
-        return numpy.asarray(image.resize((width, height), Image.BILINEAR), dtype=float)
+        return Image.open(BytesIO(base64.b64decode(shot["data"]))).convert("RGB"), (width, height)
+
+    def game_picture(self):
+        """The canvas as shown, scaled to the game's own size (the regions above hold at any
+        displayed size), as an RGB array."""
+        import numpy
+        from PIL import Image
+        image, size = self.shown_canvas()
+        return numpy.asarray(image.resize(size, Image.BILINEAR), dtype=float)
 
     def picture(self):
         """The canvas as the page shows it, as an RGB array."""
         import numpy
-        from PIL import Image
-        return numpy.asarray(Image.open(BytesIO(self.canvas().screenshot_as_png)).convert("RGB"), dtype=float)
+        return numpy.asarray(self.shown_canvas()[0], dtype=float)
 
 
 PHONE_PORTRAIT = (390, 844)
