@@ -1,10 +1,9 @@
-// The loop is not paced by a timer of its own; the frame rate follows the buffer swap. A tool's
-// hooks (FrameHooks) run after event polling and after the swap. The window is cleared by the
-// render path, on the paths that do not cover it whole (nothing draws into it before). A lost
-// game's distance goes to the best distance in the frame that loses it, and a new best's run is
-// kept as the ghost. While the game is held, frames are drawn but no game time passes: the
-// controls' cooldowns stand (keys act on new presses), the scene is not stepped nor the game-over
-// test run, the sound waits.
+// The frame loop, paced by the buffer swap alone; a tool's hooks (FrameHooks) run after event
+// polling and after the swap. The render path clears the window where it does not cover it whole.
+// A lost game's distance goes to the best distance in the frame that loses it, and a new best's
+// run is kept as the ghost. While held, frames are drawn but no game time passes: cooldowns stand
+// (keys act on new presses), the scene, the game-over test and the sound wait, and a window held
+// by its focus draws only a few frames a second.
 #include "app/FrameLoop.h"
 
 #include "app/FrameHooks.h"
@@ -32,12 +31,20 @@ FrameHooks gFrameHooks;
 namespace {
 
 GLFWwindow* loopWindow = nullptr;
+// Seconds a held window waits for an event before it draws its next frame.
+constexpr double kHeldFrameWait = 0.25;
 
 // One frame; false, with nothing done, once the game has stopped or the window was closed.
 bool runFrame() {
     if (!gGameStatus.running || glfwWindowShouldClose(loopWindow)) return false;
     advanceFrameTimer(gFrameTimer, glfwGetTime());
-    glfwPollEvents();
+    // A window held while the player is away waits for an event between its frames, so it draws
+    // a few a second instead of taking the whole machine; any event (the focus back) ends the wait.
+    if (gGameHold.held() && focusHoldsTheGame()) {
+        glfwWaitEventsTimeout(kHeldFrameWait);
+    } else {
+        glfwPollEvents();
+    }
     const HoldFrame hold = gGameHold.takeFrame();
     if (hold.began) {
         std::cout << "game held" << std::endl;

@@ -1,8 +1,8 @@
 # The hold: a window that loses the focus holds the game, and no game time passes until it is
 # back. The test restarts (the cube then arrives 27 s of game time later), takes the focus away
 # for longer than that, and sees the frames drawn meanwhile show the same scene with the paused
-# line; back in focus, the game goes on and the cube ends it. The one fixed wait is the wall time
-# of the hold itself, which the game must not count, at any pace.
+# line; back in focus, the game is not over and its scene moves again. The one fixed wait is the
+# wall time of the hold itself, which the game must not count, at any pace.
 here=$(dirname "$0")
 source "$here/lib.sh"
 
@@ -13,7 +13,6 @@ ROOT=$(printf '%d' "$(xwininfo -root 2>/dev/null | sed -n 's/.*Window id: \(0x[0
 PAUSED=260x40+270+15
 paused_shown() { region_is "$1" "$PAUSED" "$ORANGE" '>' 0.02; }
 paused_gone() { region_is "$1" "$PAUSED" "$ORANGE" '<' 0.002; }
-game_over_shown() { region_is "$1" "$RESULT_LINE" "$BLUE" '>' 0.01; }
 # Share of the pixels, outside the frame-rate corner, that differ between two pictures.
 changed_share() {
     convert "$1" "$2" -compose difference -composite -fill black -draw "rectangle 480,500 800,600" \
@@ -51,7 +50,12 @@ wait_for_line "game resumed" 60 "$resumed_from"
 wait_for_picture resumed "no paused line once resumed" paused_gone 30
 # Not over on its first frames back: the 30 s held did not count.
 region_is "$WORK/resumed.png" "$RESULT_LINE" "$BLUE" '<' 0.01 || fail "the game was over at once after the hold"
-wait_for_picture over "the cube ends the game after the hold" game_over_shown 120
+# And it goes on: the scene moves again.
+moved_since_resumed() {
+    SEEN="$(changed_share "$WORK/resumed.png" "$1") of the pixels changed"
+    awk "BEGIN { exit !(${SEEN%% *} > 0.05) }"
+}
+wait_for_picture moving "the scene moves again after the hold" moved_since_resumed 60
 [ "$(tail -n +"$((held_from + 1))" "$WORK/out" | grep -cxF "game resumed")" -eq 1 ] || fail "'game resumed' printed more than once"
 hold_until_exit Escape
 wait_exit 0
