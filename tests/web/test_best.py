@@ -8,8 +8,6 @@
 import os
 import time
 
-from selenium.webdriver.common.by import By
-
 import webpage
 from test_phone import figures, handle_aimed
 
@@ -111,7 +109,7 @@ class BestAcrossReloads(webpage.PageTest):
         page.tap("ESC")
         self.wait_until(lambda: not page.js("return document.pointerLockElement !== null;"), "ESC did not free the pointer")
         count = page.lines().count("G key pressed.")
-        page.driver.find_element(By.CSS_SELECTOR, '#pad button[data-key="G"]').click()
+        page.click_on('#pad button[data-key="G"]')
         lines = page.wait_for("Ghost hidden")
         self.assertEqual(lines.count("G key pressed."), count + 1)
         self.assertEqual(lines[lines.index("Ghost hidden") - 1], "G key pressed.")

@@ -6,9 +6,6 @@
 # state the SHIFT key set).
 import time
 
-from selenium.webdriver.common.action_chains import ActionChains
-from selenium.webdriver.common.by import By
-
 import webpage
 
 
@@ -34,8 +31,7 @@ class DesktopControls(webpage.PageTest):
 
         for control, key_line, states in webpage.PAD_CONTROLS:
             count = page.lines().count(key_line)
-            button = page.driver.find_element(By.CSS_SELECTOR, '#pad button[data-key="%s"]' % control)
-            ActionChains(page.driver).move_to_element(button).click().perform()
+            page.click_on('#pad button[data-key="%s"]' % control)
             lines = page.wait_for(key_line, count + 1)
             if states:
                 at = len(lines) - 1 - lines[::-1].index(key_line)

@@ -138,6 +138,9 @@ class PlaySession(webpage.PageTest):
                         "ESC did not free the pointer")
         page.wait_frames(3)
         self.assertNotIn("game terminated.", page.lines(), "the ESC that freed the mouse ended the game")
+        # A browser refuses to lock the pointer again for a moment after ESC freed it, as a
+        # person's next click comes.
+        time.sleep(1.5)
         page.click_canvas()
         self.wait_until(lambda: page.js("return document.pointerLockElement === arguments[0];", page.canvas()),
                         "a second click did not take the pointer again")

@@ -2,9 +2,7 @@
 # used on the next start, which the panel offers when one of them changes; the address's ?args=
 # overrides them. The sound setting is the game's own switch: off, the page's mixer output is
 # silent (heard through audiotap.py); on, the music plays again.
-import time
 
-from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.by import By
 from selenium.webdriver.support.ui import Select
 
@@ -16,8 +14,7 @@ class SettingsPanel(webpage.PageTest):
     webgl = "llvmpipe"
 
     def click(self, element_id):
-        element = self.page.driver.find_element(By.ID, element_id)
-        ActionChains(self.page.driver).move_to_element(element).click().perform()
+        self.page.click_on("#" + element_id)
 
     def shown(self, element_id):
         return self.page.js("return !document.getElementById(arguments[0]).hidden;", element_id)
@@ -74,6 +71,8 @@ class SettingsPanel(webpage.PageTest):
         self.assertFalse(page.js("return document.getElementById('setting-invert-y').checked;"))
         self.assertEqual(page.js("return document.getElementById('setting-size').value;"), "640x480")
         self.assertFalse(self.shown("settings-note"))
+        # The game's window takes its size as it opens and moves the play button: the click waits.
+        page.wait_for("game held")
         page.start()
         lines = page.lines()
         self.assertIn("game will start in resolution: 640x480", lines)
@@ -83,6 +82,7 @@ class SettingsPanel(webpage.PageTest):
         # The address's arguments win over the kept settings.
         page.load(self.server.url + "?args=1024,768,0,60,1")
         self.assertTrue(self.shown("settings-overridden"))
+        page.wait_for("game held")
         page.start()
         lines = page.lines()
         self.assertIn("game will start in resolution: 1024x768", lines)

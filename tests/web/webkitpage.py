@@ -14,6 +14,8 @@ import urllib.request
 from io import BytesIO
 
 from selenium import webdriver
+from selenium.webdriver.common.action_chains import ActionChains
+from selenium.webdriver.common.by import By
 
 import webpage
 
@@ -88,6 +90,23 @@ class WebKitPage(webpage.Page):
     def load(self, url=None):
         super().load(url)
         self.js(CONSOLE_HOOK)
+
+    # The driver's own commands: WebKit has no DevTools to send them through.
+    def js(self, script, *args):
+        return self.driver.execute_script(script, *args)
+
+    def click_on(self, selector):
+        element = self.driver.find_element(By.CSS_SELECTOR, selector)
+        ActionChains(self.driver).move_to_element(element).click().perform()
+
+    def play(self):
+        self.driver.find_element(By.ID, "play").click()
+
+    def tap(self, key):
+        ActionChains(self.driver).key_down(webpage.KEYS[key]).key_up(webpage.KEYS[key]).perform()
+
+    def click_canvas(self):
+        ActionChains(self.driver).move_to_element(self.canvas()).click().perform()
 
     def close(self):
         try:

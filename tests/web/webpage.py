@@ -4,6 +4,7 @@
 # software one (SwiftShader) or, about twice as fast, ANGLE on Mesa's llvmpipe through EGL (no X
 # display needed); frames are still several times slower than native ones, so waits are generous.
 # A phone is a touch screen emulated through DevTools, driven by real touch events.
+import json
 import os
 import subprocess
 import sys
@@ -15,9 +16,9 @@ from io import BytesIO
 from selenium import webdriver
 from selenium.common.exceptions import WebDriverException
 from selenium.webdriver.chrome.service import Service
-from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
+from selenium.webdriver.remote.webelement import WebElement
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 PAGE = os.environ.get("CLIFFHOP_WEB_DIST", os.path.join(ROOT, "dist", "cliffhop-web"))
@@ -25,6 +26,12 @@ START_TIMEOUT = 180
 KEYS = {"F1": Keys.F1, "F2": Keys.F2, "F3": Keys.F3, "F5": Keys.F5, "F6": Keys.F6, "F7": Keys.F7,
         "F10": Keys.F10, "END": Keys.END, "ESC": Keys.ESCAPE, "SHIFT": Keys.SHIFT,
         "BACKSPACE": Keys.BACKSPACE, "G": "g"}
+# The same keys as DevTools sends them: (key, code, the DOM's keyCode, text typed).
+DEVTOOLS_KEYS = {"F1": ("F1", "F1", 112, ""), "F2": ("F2", "F2", 113, ""), "F3": ("F3", "F3", 114, ""),
+                 "F5": ("F5", "F5", 116, ""), "F6": ("F6", "F6", 117, ""), "F7": ("F7", "F7", 118, ""),
+                 "F10": ("F10", "F10", 121, ""), "END": ("End", "End", 35, ""),
+                 "ESC": ("Escape", "Escape", 27, ""), "SHIFT": ("Shift", "ShiftLeft", 16, ""),
+                 "BACKSPACE": ("Backspace", "Backspace", 8, ""), "G": ("g", "KeyG", 71, "g")}
 
 
 class Server:
@@ -144,7 +151,20 @@ class Page:
             self.profile.cleanup()
 
     def js(self, script, *args):
-        return self.driver.execute_script(script, *args)
+        """Runs script as the body of a function of args and returns its value, as the driver's
+        execute_script does, but through one DevTools evaluation: each driver command waits for the
+        game's slow frames several times over (0.38 s a command against 0.09 s at the start view).
+        An element among the args goes through the driver."""
+        if any(isinstance(arg, WebElement) for arg in args):
+            return self.driver.execute_script(script, *args)
+        result = self.driver.execute_cdp_cmd("Runtime.evaluate", {
+            "expression": "(function () {\n%s\n}).apply(null, %s)" % (script, json.dumps(list(args))),
+            "returnByValue": True})
+        if "exceptionDetails" in result:
+            details = result["exceptionDetails"]
+            raise WebDriverException("javascript error: %s" % details.get("exception", {}).get(
+                "description", details.get("text", "")))
+        return result["result"].get("value")
 
     def webgl_renderer(self):
         """The name of the renderer behind the page's WebGL2, or "" without WebGL2."""
@@ -168,8 +188,18 @@ class Page:
                 self.console_lines.append(text.encode().decode("unicode_escape"))
         return self.console_lines
 
+    def click_on(self, selector):
+        """A left click in the middle of the element the CSS selector names: the trusted mouse
+        events the driver's own click sends, through DevTools in three round trips (the driver's
+        click of the play button took 7 s while the game started behind it, this one 0.3 s)."""
+        x, y = self.js("const r = document.querySelector(arguments[0]).getBoundingClientRect();"
+                       "return [r.left + r.width / 2, r.top + r.height / 2];", selector)
+        for kind, button in (("mouseMoved", "none"), ("mousePressed", "left"), ("mouseReleased", "left")):
+            self.driver.execute_cdp_cmd("Input.dispatchMouseEvent", {
+                "type": kind, "x": x, "y": y, "button": button, "clickCount": 0 if button == "none" else 1})
+
     def play(self):
-        self.driver.find_element(By.ID, "play").click()
+        self.click_on("#play")
 
     def wait_for(self, text, count=1, timeout=60):
         """Waits until the panel holds the line text (count times); returns the panel's lines."""
@@ -215,8 +245,16 @@ class Page:
         return time.monotonic() - self.opened
 
     def tap(self, key):
-        """A short press: down and up in one go, shorter than a headless frame."""
-        ActionChains(self.driver).key_down(KEYS[key]).key_up(KEYS[key]).perform()
+        """A short press: down and up in one go, shorter than a headless frame, sent as the
+        driver's key actions send it."""
+        name, code, key_code, text = DEVTOOLS_KEYS[key]
+        shift = 8 if key == "SHIFT" else 0
+        down = {"type": "keyDown" if text else "rawKeyDown", "key": name, "code": code, "text": text,
+                "unmodifiedText": text, "windowsVirtualKeyCode": key_code, "nativeVirtualKeyCode": key_code,
+                "location": 1 if key == "SHIFT" else 0, "modifiers": shift}
+        self.driver.execute_cdp_cmd("Input.dispatchKeyEvent", down)
+        self.driver.execute_cdp_cmd("Input.dispatchKeyEvent", dict(down, type="keyUp", text="", unmodifiedText="",
+                                                                    modifiers=0))
 
     def canvas(self):
         return self.driver.find_element(By.ID, "canvas")
@@ -236,7 +274,7 @@ class Page:
         self.driver.save_screenshot(path)
 
     def click_canvas(self):
-        ActionChains(self.driver).move_to_element(self.canvas()).click().perform()
+        self.click_on("#canvas")
 
     def frame_count(self):
         return self.js("return window.cliffhopFrames || 0;")
