@@ -1,9 +1,9 @@
 # Shared helpers of the browser tests: serves a page folder on 127.0.0.1, drives Debian's headless
-# chromium through chromedriver (python3-selenium) with software WebGL2, and reads the game's
-# console lines from the page's panel and from the browser's console. WebGL2 is chromium's default
-# software one (SwiftShader) or, about twice as fast, ANGLE on Mesa's llvmpipe through EGL (no X
-# display needed); frames are still several times slower than native ones, so waits are generous.
-# A phone is a touch screen emulated through DevTools, driven by real touch events.
+# chromium (python3-selenium; scripts, clicks, keys and touches as DevTools commands, one round
+# trip each) with software WebGL2, and reads the game's console lines. WebGL2 is chromium's
+# SwiftShader or, about twice as fast, ANGLE on Mesa's llvmpipe through EGL (no X display needed);
+# frames are still several times slower than native ones, so waits are generous. A phone is a
+# touch screen emulated through DevTools, driven by real touch events.
 import json
 import os
 import subprocess
