@@ -274,16 +274,22 @@ TEST_F(Hud, BestLineOverlapsNoOtherLineAtAnyWindowSize) {
             gAppSettings.windowWidth = width;
             gAppSettings.windowHeight = height;
             const auto drawn = overlay();
-            for (const Drawn& corner : drawn) {
+            std::vector<TextBox> boxes;
+            for (const Drawn& line : drawn) {
+                boxes.push_back(textBox(fontMetrics(), line.text, line.x, line.y, line.scale));
+            }
+            for (size_t c = 0; c < drawn.size(); ++c) {
+                const Drawn& corner = drawn[c];
                 if (corner.text.rfind("best: ", 0) != 0 && corner.text.rfind("ghost: ", 0) != 0 &&
                     corner.text.rfind("paused: ", 0) != 0) {
                     continue;
                 }
                 shown += corner.text.rfind("best: ", 0) == 0;
-                const TextBox mine = textBox(fontMetrics(), corner.text, corner.x, corner.y, corner.scale);
-                for (const Drawn& other : drawn) {
-                    if (&other == &corner) continue;
-                    const TextBox theirs = textBox(fontMetrics(), other.text, other.x, other.y, other.scale);
+                const TextBox& mine = boxes[c];
+                for (size_t o = 0; o < drawn.size(); ++o) {
+                    if (o == c) continue;
+                    const Drawn& other = drawn[o];
+                    const TextBox& theirs = boxes[o];
                     const float left = std::max({mine.left, theirs.left, 0.0f});
                     const float right = std::min({mine.right, theirs.right, static_cast<float>(width)});
                     const float bottom = std::max({mine.bottom, theirs.bottom, 0.0f});
