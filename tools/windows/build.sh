@@ -2,7 +2,9 @@
 # Builds CliffHop for 64-bit Windows on Debian 12 and writes dist/cliffhop-windows-x64.zip:
 # the cross compiler, Wine and the libraries (tools/windows/deps.sh, cached), then the game from
 # the same CMakeLists.txt into build-windows/, checked to need no DLL beyond Windows' own.
-# CLIFFHOP_WINDOWS_TESTS=OFF builds the game alone, without its tests.
+# CLIFFHOP_WINDOWS_TESTS=OFF builds the game alone, without its tests; CLIFFHOP_WINDOWS_GAME_ONLY=1
+# configures the tests but builds only the game and the zip (tools/windows/test.sh builds the
+# tests' programs while the end-to-end tests run).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 here=$root/tools/windows
@@ -17,7 +19,11 @@ cmake -S "$root" -B "$out" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.
   -DCLIFFHOP_WINDOWS_PREFIX="$prefix" -DCMAKE_BUILD_TYPE=Release -DCLIFFHOP_TOOLS=OFF \
   -DCLIFFHOP_TESTS="${CLIFFHOP_WINDOWS_TESTS:-ON}" -DCMAKE_CROSSCOMPILING_EMULATOR="$here/wine.sh" \
   -DZLIB_LIBRARY=/usr/x86_64-w64-mingw32/lib/libz.a -DZLIB_INCLUDE_DIR=/usr/x86_64-w64-mingw32/include >/dev/null
-cmake --build "$out" -j"$jobs"
+if [ "${CLIFFHOP_WINDOWS_GAME_ONLY:-0}" = 1 ]; then
+  cmake --build "$out" -j"$jobs" --target cliffhop
+else
+  cmake --build "$out" -j"$jobs"
+fi
 
 # A player's Windows has its own system DLLs and nothing else.
 exe=$out/cliffhop.exe
