@@ -69,9 +69,11 @@ start_display() {
 
 # Starts the game in the background with standard input closed; output goes to $WORK/out, err.
 # The pointer is put outside where the window opens, so focus_window can tell when the game has
-# captured it.
+# captured it. The files are emptied here, not only by the background job's redirection, which
+# may come after the next look at them: that look would find the last game's lines.
 start_game() {
     park_pointer
+    new_output
     "$GAME" "$@" </dev/null >"$WORK/out" 2>"$WORK/err" &
     GAME_PID=$!
 }
@@ -81,8 +83,14 @@ start_game_in() {
     local folder=$1 game=$2
     shift 2
     park_pointer
+    new_output
     (cd "$folder" && exec "$game" "$@") </dev/null >"$WORK/out" 2>"$WORK/err" &
     GAME_PID=$!
+}
+
+new_output() {
+    : >"$WORK/out"
+    : >"$WORK/err"
 }
 
 park_pointer() {

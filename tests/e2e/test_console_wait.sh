@@ -9,9 +9,11 @@ skipped_under_wine "the key wait on a terminal: there Wine's console writes curs
 prompt='Press any key to continue . . . '
 
 # Starts the game on a terminal fed from a FIFO held open on descriptor 3; after the game, the
-# terminal's settings are printed, so the state the wait left behind can be read.
+# terminal's settings are printed, so the state the wait left behind can be read. The output is
+# emptied first, so the last run's prompt is not taken for this one's.
 start_on_terminal() {
     rm -f "$WORK/keys"
+    : >"$WORK/out"
     mkfifo "$WORK/keys"
     script -q -c "DISPLAY=:999 '$GAME' abc 600; echo \"status=\$?\"; stty -a" /dev/null \
         <"$WORK/keys" >"$WORK/out" 2>&1 &
