@@ -6,8 +6,6 @@
 here=$(dirname "$0")
 source "$here/lib.sh"
 
-# X's root window: giving it the focus takes it from the game as another window would.
-ROOT=$(printf '%d' "$(xwininfo -root 2>/dev/null | sed -n 's/.*Window id: \(0x[0-9a-f]*\).*/\1/p')")
 # The paused line at the top in the middle of the 800 x 600 window; the lower right corner holds
 # the frame-rate lines the frame marks show, which the comparison leaves out.
 PAUSED=260x40+270+15
@@ -20,6 +18,10 @@ changed_share() {
 }
 
 start_display
+# X's root window on the test's own display: giving it the focus takes it from the game as
+# another window would.
+ROOT=$(printf '%d' "$(xwininfo -root 2>/dev/null | sed -n 's/.*Window id: \(0x[0-9a-f]*\).*/\1/p')")
+[ "$ROOT" -gt 0 ] || fail "no root window on the display"
 start_game
 wait_for_line "game running" 180
 focus_window
