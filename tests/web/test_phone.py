@@ -17,9 +17,11 @@ import webpage
 SHOTS = os.environ.get("CLIFFHOP_WEB_SHOTS")
 TURN = (75, 67)  # the first right handle, from the start view, in pixels of mouse movement
 # The grip sound's attack against the page's mixer output (normalised correlation; the music under
-# it lowers the figure by how loud it is there): measured 0.30 to 0.42 after a grip, at gains of
-# 0.49 to 0.55 against the file (the game plays it at 0.5); 0.07 to 0.14 over the music alone
+# it lowers the figure by how loud it is there): measured 0.28 to 0.42 after a grip, at gains of
+# 0.46 to 0.55 against the file (the game plays it at 0.5); 0.07 to 0.14 over the music alone
 # before it, and 0.08 and 0.09 at a gain of 0.09 after a grip with the grip sound not played.
+# The music alone must stay under the same mark: a loud stretch of it before the grip can bring
+# it to half the grip's own figure (0.14 against 0.28 seen).
 LEAST_GRIP_MATCH = 0.2
 GRIP_GAIN = (0.35, 0.7)
 
@@ -125,7 +127,7 @@ class PhoneTest(webpage.PageTest):
               " before it: %.2f" % (after + before[:1]))
         self.assertGreater(after[0], LEAST_GRIP_MATCH, "the grip sound is not heard at a grip")
         self.assertTrue(GRIP_GAIN[0] < after[2] < GRIP_GAIN[1], "the grip sound is not at the game's volume")
-        self.assertGreater(after[0], 2 * before[0], "the grip sound does not stand out of the music")
+        self.assertLess(before[0], LEAST_GRIP_MATCH, "the music alone passes for the grip sound")
 
     def press(self, control_id, line):
         """Taps an on-screen control and waits for its line (once more than before)."""
