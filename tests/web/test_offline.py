@@ -22,6 +22,9 @@ const done = arguments[arguments.length - 1];
 (async function () {
   const result = {};
   for (const key of await caches.keys()) {
+    // open() makes a cache it does not find: one deleted since keys() (the worker's hand-over
+    // goes as it installs) would be made again, empty, and stay.
+    if (!(await caches.has(key))) continue;
     result[key] = (await (await caches.open(key)).keys()).map(r => r.url.split('/').pop()).sort();
   }
   return result;
