@@ -3,6 +3,8 @@
 # overrides them. The sound setting is the game's own switch: off, the page's mixer output is
 # silent (heard through audiotap.py); on, the music plays again.
 
+import time
+
 from selenium.webdriver.common.by import By
 from selenium.webdriver.support.ui import Select
 
@@ -34,7 +36,23 @@ class SettingsPanel(webpage.PageTest):
                         "the panel's sound setting does not take a change while the game runs")
         self.click("setting-sound")
         page.wait_for(line, count + 1)
-        page.click_canvas()
+        self.take_pointer()
+
+    def take_pointer(self):
+        """Clicks the canvas until the pointer is taken again: for a moment after ESC freed it, a
+        browser refuses it (a person clicks again), and a free pointer lets the next ESC end the
+        game."""
+        page = self.page
+        deadline = time.monotonic() + 30
+        while True:
+            page.click_canvas()
+            taken = time.monotonic() + 2
+            while time.monotonic() < taken:
+                if page.js("return document.pointerLockElement !== null;"):
+                    return
+                time.sleep(0.1)
+            if time.monotonic() > deadline:
+                self.fail("a click on the canvas did not take the pointer again")
 
     def test_settings_kept_used_and_overridden(self):
         page = self.page
