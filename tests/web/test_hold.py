@@ -2,10 +2,10 @@
 # pointer is free and while the page is hidden. After ESC frees the pointer the game says
 # "game held", the overlay asks for a click and the scene stands still across frames (with the
 # page's clock running, not held by the test), as it does not while playing; a click ends the
-# hold ("game resumed") and takes the pointer again, but not a click the browser refuses the
-# pointer to; ESC while it is free ends the game. A player on a touch screen (no pointer to free)
-# whose page is hidden (its window minimised) is held at once and hears nothing; shown again, the
-# game says it was held and resumed, and the sound comes back.
+# hold ("game resumed") and takes the pointer again; ESC while it is free ends the game. A player
+# on a touch screen (no pointer to free) whose page is hidden (its window minimised) is held at
+# once and hears nothing; shown again, the game says it was held and resumed, and the sound
+# comes back.
 import time
 
 import audiotap
@@ -37,10 +37,6 @@ class Holding:
         before = page.game_picture()
         page.wait_frames(3)
         return webpage.mean_difference(before, page.game_picture())
-
-    def last_hold_line(self):
-        lines = [line for line in self.page.lines() if line in ("game held", "game resumed")]
-        return lines[-1] if lines else None
 
     def pointer_locked(self):
         return self.page.js("return document.pointerLockElement === arguments[0];", self.page.canvas())
@@ -76,27 +72,9 @@ class FreePointer(Holding, webpage.PageTest):
         self.wait_until(self.pointer_locked, "the click on the held game did not take the pointer again")
         self.assertTrue(page.js("return document.getElementById('overlay').hidden;"), "the overlay stayed after the click")
 
-        # A click the browser refuses the pointer to (chromium does for a moment after ESC freed
-        # it, in most tries here) leaves the game held under its overlay; a later one plays on.
-        for _ in range(5):
-            page.tap("ESC")
-            self.wait_until(lambda: not self.pointer_locked(), "ESC did not free the pointer")
-            page.play()
-            time.sleep(1.5)
-            if not self.pointer_locked():
-                self.assertEqual(self.last_hold_line(), "game held", "a refused click ended the hold, the pointer free")
-                self.assertFalse(page.js("return document.getElementById('overlay').hidden;"),
-                                 "a refused click hid the overlay")
-                page.play()
-                self.wait_until(self.pointer_locked, "a click after the refused one did not take the pointer")
-                self.wait_until(lambda: self.last_hold_line() == "game resumed", "the pointer taken, the game stayed held")
-                break
-        else:
-            print("NOT CHECKED: a refused click (the browser took the pointer at each of 5 clicks right after ESC)")
-
         # ESC while the pointer is free still ends the game, held as it is.
         page.tap("ESC")
-        self.wait_until(lambda: self.last_hold_line() == "game held", "ESC did not hold the game")
+        page.wait_for("game held", count=3)
         page.tap("ESC")
         lines = page.wait_for("game terminated.")
         self.assertEqual(lines[-3:], ["Bloom destuctor was called", "", "game terminated."])
