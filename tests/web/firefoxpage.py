@@ -2,7 +2,7 @@
 # own (without an X display it has no WebGL), driven by firefox_bridge.mjs (puppeteer-core over
 # WebDriver BiDi, installed by tools/web/test.sh with npm ci). Xvfb has no window manager, so the
 # page starts unfocused and refuses the pointer: clicks and keys are real X events (xdotool) at the
-# element's place on the screen, the first of which gives the page focus.
+# element's place on the screen; a click on the page's title gives it the focus first.
 import base64
 import json
 import os
@@ -89,7 +89,24 @@ class FirefoxPage(webpage.Page):
                        "        Math.round(window.mozInnerScreenY + r.top + r.height / 2)];" % element_id)
         self.xdotool("mousemove", str(x), str(y), "click", "1")
 
+    def focus(self):
+        """Gives the page the focus with a click on its title, as a window manager gives a player's
+        browser window before any click on the page: without one, Firefox takes the focus only
+        after the first click's handlers ran, and refuses them the pointer."""
+        if self.js("return document.hasFocus();"):
+            return
+        x, y = self.js("const r = document.querySelector('h1').getBoundingClientRect();"
+                       "return [Math.round(window.mozInnerScreenX + r.left + 4),"
+                       "        Math.round(window.mozInnerScreenY + r.top + r.height / 2)];")
+        self.xdotool("mousemove", str(x), str(y), "click", "1")
+        deadline = time.monotonic() + 30
+        while not self.js("return document.hasFocus();"):
+            if time.monotonic() > deadline:
+                raise AssertionError("a click on the page's title did not give it the focus")
+            time.sleep(0.05)
+
     def play(self):
+        self.focus()
         self.click("play")
 
     def tap(self, key):

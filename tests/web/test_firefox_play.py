@@ -25,6 +25,9 @@ class FirefoxPlay(firefoxpage.FirefoxPageTest):
 
     def test_session(self):
         page = self.page
+        # The player reads the start screen until the game has loaded behind it: the click then
+        # only ends the hold, and must take the pointer itself.
+        page.wait_for("game held", timeout=webpage.START_TIMEOUT)
         seconds = page.start()
         print("game running %.1f s after the page opened (Firefox)" % seconds)
         lines = page.lines()
