@@ -3,7 +3,11 @@
 # Not checked in WebKit, with the reason in the output: anything on a touch screen (WebKitGTK has
 # no touch emulation: W3C touch actions arrive as mouse events), so the phone sessions and the
 # folded console are chromium's alone; and what needs DevTools (the page's installability, the
-# network cut by emulation: here the server is stopped instead, so no new build can follow).
+# network cut by emulation: here the server is stopped instead, so no new build can follow). Its
+# own: a press on the play button that lasts across the game's start.
+from selenium.webdriver.common.action_chains import ActionChains
+from selenium.webdriver.common.by import By
+
 import test_best
 import test_controls
 import test_offline
@@ -25,6 +29,22 @@ class WebKitControls(test_controls.DesktopControls, webkitpage.WebKitPageTest):
 
 class WebKitBest(test_best.BestAcrossReloads, webkitpage.WebKitPageTest):
     pass
+
+
+class WebKitPressAcrossTheStart(webkitpage.WebKitPageTest):
+    """A press on the play button made while the game loads and released once it runs held: WebKit
+    drops the click if the page rewrites the button's text in between, as it once did."""
+    rate = 8000000  # bits a second: the download lasts a few seconds, so the press lands during it
+
+    def test_the_click_plays(self):
+        page = self.page
+        ActionChains(page.driver).move_to_element(page.driver.find_element(By.ID, "play")).click_and_hold().perform()
+        self.assertNotIn("game running", page.lines(), "the game ran before the press: no start to press across")
+        page.wait_for("game held", timeout=webpage.START_TIMEOUT)
+        ActionChains(page.driver).release().perform()
+        self.wait_until(lambda: "game resumed" in page.lines(), "the click made across the start did not end the hold")
+        self.wait_until(lambda: page.js("return document.pointerLockElement === document.getElementById('canvas');"),
+                        "the click made across the start did not take the pointer")
 
 
 class WebKitOffline(test_offline.Offline, webkitpage.WebKitPageTest):

@@ -237,12 +237,18 @@ class Page:
         self.play()
         lines = self.wait_for("game running", timeout=START_TIMEOUT)
         deadline = time.monotonic() + 60
-        while lines.count("game held") > lines.count("game resumed"):
+        # The game's own state as well as its lines: "game held" comes a frame after "game running".
+        while lines.count("game held") > lines.count("game resumed") or self.held():
             if time.monotonic() > deadline:
                 raise AssertionError("the click did not end the hold:\n" + "\n".join(lines[-10:]))
             time.sleep(0.2)
             lines = self.lines()
         return time.monotonic() - self.opened
+
+    def held(self):
+        """Whether the game is held (no game time passes), as the game itself says."""
+        return self.js("return typeof Module._cliffhop_page_status === 'function' &&"
+                       " (Module._cliffhop_page_status() & 4) !== 0;")
 
     def tap(self, key):
         """A short press: down and up in one go, shorter than a headless frame, sent as the
