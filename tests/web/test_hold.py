@@ -2,7 +2,8 @@
 # pointer is free and while the page is hidden. After ESC frees the pointer the game says
 # "game held", the overlay asks for a click and the scene stands still across frames (with the
 # page's clock running, not held by the test), as it does not while playing; a click ends the
-# hold ("game resumed") and takes the pointer again; ESC while it is free ends the game. A player
+# hold ("game resumed") and takes the pointer again, but not a click the browser refuses the
+# pointer to (the game stays held under the overlay); ESC while it is free ends the game. A player
 # on a touch screen (no pointer to free) whose page is hidden (its window minimised) is held at
 # once and hears nothing; shown again, the game says it was held and resumed, and the sound
 # comes back.
@@ -41,6 +42,9 @@ class Holding:
     def pointer_locked(self):
         return self.page.js("return document.pointerLockElement === arguments[0];", self.page.canvas())
 
+    def overlay_shown(self):
+        return not self.page.js("return document.getElementById('overlay').hidden;")
+
     def window_state(self, state):
         driver = self.page.driver
         window = driver.execute_cdp_cmd("Browser.getWindowForTarget", {})["windowId"]
@@ -72,9 +76,35 @@ class FreePointer(Holding, webpage.PageTest):
         self.wait_until(self.pointer_locked, "the click on the held game did not take the pointer again")
         self.assertTrue(page.js("return document.getElementById('overlay').hidden;"), "the overlay stayed after the click")
 
+        # A click the browser refuses the pointer to (chromium does, in most tries here, for a
+        # moment after ESC freed it) leaves the game held under its overlay; a later one plays on.
+        for _ in range(8):
+            page.tap("ESC")
+            self.wait_until(lambda: not self.pointer_locked() and page.held(), "ESC did not free the pointer and hold the game")
+            page.play()
+            self.wait_until(lambda: self.pointer_locked() or self.overlay_shown(),
+                            "a click left the game playing with the mouse free (no pointer taken, no overlay)")
+            if self.pointer_locked():
+                continue
+            print("the browser refused the pointer to a click right after ESC: the game stayed held")
+            self.assertTrue(page.held(), "a click refused the pointer ended the hold: the game plays with the mouse free")
+            page.wait_frames(2)
+            self.assertTrue(page.held() and self.overlay_shown(), "a click refused the pointer ended the hold")
+            for _ in range(10):
+                page.play()
+                self.wait_until(lambda: self.pointer_locked() or self.overlay_shown(),
+                                "a click left the game playing with the mouse free (no pointer taken, no overlay)")
+                if self.pointer_locked():
+                    break
+            self.assertTrue(self.pointer_locked(), "no click after the refused one took the pointer")
+            self.wait_until(lambda: not page.held(), "the pointer taken again, the game stayed held")
+            break
+        else:
+            print("NOT CHECKED: a refused click (the browser took the pointer at each of 8 clicks right after ESC)")
+
         # ESC while the pointer is free still ends the game, held as it is.
         page.tap("ESC")
-        page.wait_for("game held", count=3)
+        self.wait_until(lambda: page.held() and self.overlay_shown(), "ESC did not hold the game")
         page.tap("ESC")
         lines = page.wait_for("game terminated.")
         self.assertEqual(lines[-3:], ["Bloom destuctor was called", "", "game terminated."])

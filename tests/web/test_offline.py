@@ -17,14 +17,19 @@ import time
 import webpage
 
 # This build's cache name and the files it holds, or the worker's state, read in the page.
+# The caches' names alone: open() makes a cache it does not find, so a cache the worker deletes
+# while a probe opens it (the hand-over as the worker installs, the last build's as a new one
+# takes over) would be made again, empty, and stay. Caches are opened only once their names are
+# the wanted ones, when none is going.
+CACHE_NAMES = """
+const done = arguments[arguments.length - 1];
+caches.keys().then(done, e => done('error: ' + e));
+"""
 CACHES = """
 const done = arguments[arguments.length - 1];
 (async function () {
   const result = {};
   for (const key of await caches.keys()) {
-    // open() makes a cache it does not find: one deleted since keys() (the worker's hand-over
-    // goes as it installs) would be made again, empty, and stay.
-    if (!(await caches.has(key))) continue;
     result[key] = (await (await caches.open(key)).keys()).map(r => r.url.split('/').pop()).sort();
   }
   return result;
@@ -83,13 +88,16 @@ class Offline(webpage.PageTest):
 
     def caches(self, wanted, what, timeout=120):
         """Waits until the page's caches are the wanted ones (names and files); returns them."""
+        driver = self.page.driver
         deadline = time.monotonic() + timeout
         while True:
-            found = self.page.driver.execute_async_script(CACHES)
-            if found == wanted:
-                return found
+            names = driver.execute_async_script(CACHE_NAMES)
+            if sorted(names) == sorted(wanted):
+                found = driver.execute_async_script(CACHES)
+                if found == wanted:
+                    return found
             if time.monotonic() > deadline:
-                self.fail("%s: caches %s, not %s" % (what, found, wanted))
+                self.fail("%s: caches %s, not %s" % (what, driver.execute_async_script(CACHES), wanted))
             time.sleep(0.5)
 
     def offline(self, cut):
@@ -154,7 +162,7 @@ class Offline(webpage.PageTest):
             driver.switch_to.window(new)
             time.sleep(1)
             page.load(self.server.url)
-            if list(driver.execute_async_script(CACHES)) == [second]:
+            if driver.execute_async_script(CACHE_NAMES) == [second]:
                 break
         self.caches({second: kept}, "after a new build")
         self.offline(True)

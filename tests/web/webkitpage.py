@@ -14,6 +14,7 @@ import urllib.request
 from io import BytesIO
 
 from selenium import webdriver
+from selenium.common.exceptions import WebDriverException
 from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.by import By
 
@@ -89,7 +90,16 @@ class WebKitPage(webpage.Page):
 
     def load(self, url=None):
         super().load(url)
-        self.js(CONSOLE_HOOK)
+        # The driver now and then cannot read back a script's result while the page starts the
+        # game (seen on a loaded machine, once); the hook is added at most once, so it is tried again.
+        for attempt in range(5):
+            try:
+                self.js(CONSOLE_HOOK)
+                return
+            except WebDriverException:
+                if attempt == 4:
+                    raise
+                time.sleep(0.5)
 
     # The driver's own commands: WebKit has no DevTools to send them through.
     def js(self, script, *args):
