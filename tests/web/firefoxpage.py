@@ -81,13 +81,16 @@ class FirefoxPage(webpage.Page):
         subprocess.run(["xdotool"] + list(args), env=self.display.env(), check=True, timeout=30,
                        stdout=subprocess.DEVNULL)
 
-    def click(self, element_id):
-        """A real X click in the middle of the element (its place on the screen from the page's own
-        screen position and the element's rectangle)."""
-        x, y = self.js("const r = document.getElementById('%s').getBoundingClientRect();"
+    def click_on(self, selector):
+        """A real X click in the middle of the element the CSS selector names (its place on the
+        screen from the page's own screen position and the element's rectangle)."""
+        x, y = self.js("const r = document.querySelector(%s).getBoundingClientRect();"
                        "return [Math.round(window.mozInnerScreenX + r.left + r.width / 2),"
-                       "        Math.round(window.mozInnerScreenY + r.top + r.height / 2)];" % element_id)
+                       "        Math.round(window.mozInnerScreenY + r.top + r.height / 2)];" % json.dumps(selector))
         self.xdotool("mousemove", str(x), str(y), "click", "1")
+
+    def click(self, element_id):
+        self.click_on("#" + element_id)
 
     def focus(self):
         """Gives the page the focus with a click on its title, as a window manager gives a player's
@@ -95,10 +98,7 @@ class FirefoxPage(webpage.Page):
         after the first click's handlers ran, and refuses them the pointer."""
         if self.js("return document.hasFocus();"):
             return
-        x, y = self.js("const r = document.querySelector('h1').getBoundingClientRect();"
-                       "return [Math.round(window.mozInnerScreenX + r.left + 4),"
-                       "        Math.round(window.mozInnerScreenY + r.top + r.height / 2)];")
-        self.xdotool("mousemove", str(x), str(y), "click", "1")
+        self.click_on("h1")
         deadline = time.monotonic() + 30
         while not self.js("return document.hasFocus();"):
             if time.monotonic() > deadline:
@@ -114,9 +114,6 @@ class FirefoxPage(webpage.Page):
 
     def click_canvas(self):
         self.click("canvas")
-
-    def pointer_locked(self):
-        return self.js("return document.pointerLockElement === document.getElementById('canvas');")
 
     def picture(self):
         import numpy

@@ -45,6 +45,14 @@ class Holding:
     def overlay_shown(self):
         return not self.page.js("return document.getElementById('overlay').hidden;")
 
+    def click_taken(self):
+        """Clicks play on the held game and waits for the browser's answer: whether the click took
+        the pointer (else the overlay must be back)."""
+        self.page.play()
+        self.wait_until(lambda: self.pointer_locked() or self.overlay_shown(),
+                        "a click left the game playing with the mouse free (no pointer taken, no overlay)")
+        return self.pointer_locked()
+
     def window_state(self, state):
         driver = self.page.driver
         window = driver.execute_cdp_cmd("Browser.getWindowForTarget", {})["windowId"]
@@ -81,22 +89,13 @@ class FreePointer(Holding, webpage.PageTest):
         for _ in range(8):
             page.tap("ESC")
             self.wait_until(lambda: not self.pointer_locked() and page.held(), "ESC did not free the pointer and hold the game")
-            page.play()
-            self.wait_until(lambda: self.pointer_locked() or self.overlay_shown(),
-                            "a click left the game playing with the mouse free (no pointer taken, no overlay)")
-            if self.pointer_locked():
+            if self.click_taken():
                 continue
             print("the browser refused the pointer to a click right after ESC: the game stayed held")
             self.assertTrue(page.held(), "a click refused the pointer ended the hold: the game plays with the mouse free")
             page.wait_frames(2)
             self.assertTrue(page.held() and self.overlay_shown(), "a click refused the pointer ended the hold")
-            for _ in range(10):
-                page.play()
-                self.wait_until(lambda: self.pointer_locked() or self.overlay_shown(),
-                                "a click left the game playing with the mouse free (no pointer taken, no overlay)")
-                if self.pointer_locked():
-                    break
-            self.assertTrue(self.pointer_locked(), "no click after the refused one took the pointer")
+            self.assertTrue(any(self.click_taken() for _ in range(10)), "no click after the refused one took the pointer")
             self.wait_until(lambda: not page.held(), "the pointer taken again, the game stayed held")
             break
         else:

@@ -43,8 +43,7 @@ class WebKitPressAcrossTheStart(webkitpage.WebKitPageTest):
         page.wait_for("game held", timeout=webpage.START_TIMEOUT)
         ActionChains(page.driver).release().perform()
         self.wait_until(lambda: "game resumed" in page.lines(), "the click made across the start did not end the hold")
-        self.wait_until(lambda: page.js("return document.pointerLockElement === document.getElementById('canvas');"),
-                        "the click made across the start did not take the pointer")
+        self.wait_until(page.pointer_locked, "the click made across the start did not take the pointer")
 
 
 class WebKitOffline(test_offline.Offline, webkitpage.WebKitPageTest):

@@ -245,6 +245,9 @@ class Page:
             lines = self.lines()
         return time.monotonic() - self.opened
 
+    def pointer_locked(self):
+        return self.js("return document.pointerLockElement === document.getElementById('canvas');")
+
     def held(self):
         """Whether the game is held (no game time passes), as the game itself says."""
         return self.js("return typeof Module._cliffhop_page_status === 'function' &&"
