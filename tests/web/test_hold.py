@@ -79,9 +79,10 @@ class FreePointer(Holding, webpage.PageTest):
         self.assertLess(held, STILL, "the scene moved while the game was held")
         self.assertNotIn("game terminated.", page.lines(), "the ESC that freed the pointer ended the game")
 
-        page.play()
-        page.wait_for("game resumed", count=2)
-        self.wait_until(self.pointer_locked, "the click on the held game did not take the pointer again")
+        # The browser may refuse the pointer to the first clicks this soon after ESC (below).
+        self.assertTrue(any(self.click_taken() for _ in range(10)), "no click on the held game took the pointer again")
+        self.wait_until(lambda: not page.held(), "the pointer taken again, the game stayed held")
+        self.assertEqual([line for line in page.lines() if line in ("game held", "game resumed")][-1], "game resumed")
         self.assertTrue(page.js("return document.getElementById('overlay').hidden;"), "the overlay stayed after the click")
 
         # A click the browser refuses the pointer to (chromium does, in most tries here, for a
