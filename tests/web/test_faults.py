@@ -15,6 +15,7 @@ GAME_FILES = ("/cliffhop.js", "/cliffhop.wasm", "/cliffhop-data.js", "/cliffhop.
 # the game's failed window shrank the canvas to 1 x 1 and the words to a column 63 px wide whose
 # top stood 17 px above the canvas, over the title.
 READABLE_WIDTH = 300
+FAULT = "a WebGL fault the test made"
 
 
 def pack_without(dist, missing):
@@ -70,6 +71,27 @@ class MissingFile(webpage.PageTest):
         self.assertIn("404", status)
         self.assertEqual(page.js("return document.getElementById('play').textContent;"), "Try again")
         self.assertIn("ERROR: could not load cliffhop.data", "\n".join(page.lines()))
+
+
+class ThrownError(webpage.PageTest):
+    """The browser throws into the game as it starts (its WebGL refuses a texture's mipmaps): the
+    page says the game stopped on that error, and nothing runs on."""
+
+    def setUp(self):
+        self.serve()
+        fault = "WebGL2RenderingContext.prototype.generateMipmap = function () { throw new Error('%s'); };" % FAULT
+        self.page = webpage.Page(self.server.url, before_open=lambda driver: driver.execute_cdp_cmd(
+            "Page.addScriptToEvaluateOnNewDocument", {"source": fault}), webgl=self.webgl)
+        self.addCleanup(self.page.close)
+
+    def test_the_page_says_the_game_stopped(self):
+        page = self.page
+        page.play()
+        status = assert_stopped(self, page, timeout=webpage.START_TIMEOUT)
+        print("the page says: " + status)
+        said = [line for line in page.lines() if line.startswith("ERROR: the game stopped")]
+        self.assertTrue(said and FAULT in said[0], "the console does not name the error: %s" % page.lines()[-3:])
+        self.assertNotIn("game running", page.lines())
 
 
 class NoWebGL2(webpage.PageTest):
