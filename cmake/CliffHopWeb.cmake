@@ -28,10 +28,6 @@ function(cliffhop_web_page target)
   set_target_properties(${target} PROPERTIES SUFFIX .js RUNTIME_OUTPUT_DIRECTORY ${page})
   target_link_options(${target} PRIVATE
     -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1 -sFORCE_FILESYSTEM=1 -sENVIRONMENT=web
-    # The heap the game needs from the start (27 MB once it runs), so that it does not grow while
-    # the game starts: in WebKitGTK a heap grown then made the program fault now and then on an
-    # access inside it ("Out of bounds memory access" in the model loader, one start in 30).
-    -sINITIAL_MEMORY=64MB
     # SDL's audio resumes the browser's audio context on the first gesture through these.
     -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${PROJECT_SOURCE_DIR}/tools/web/library-functions.json
     # The static FreeImage sets itself up from a constructor that calls FreeImage_Initialise;
