@@ -17,12 +17,17 @@ from selenium import webdriver
 from selenium.common.exceptions import WebDriverException
 from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.by import By
+from selenium.webdriver.remote.remote_connection import RemoteConnection
 
 import webpage
 
 MINIBROWSER = "/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser"
 DRIVER = "/usr/bin/WebKitWebDriver"
 WINDOW = (1400, 1000)
+# A command the driver does not answer within this fails: a web process whose main thread spins
+# (seen twice in WebKit runs six at a time beside busy loops) answers none, and the test would
+# otherwise wait for CTest's limit. No command of a running page takes more than a few seconds.
+COMMAND_TIMEOUT = 180
 # The game prints through console.log; the hook keeps every line from the moment it is added.
 CONSOLE_HOOK = """
 if (!window.cliffhopConsole) {
@@ -78,6 +83,7 @@ class WebKitPage(webpage.Page):
             options.binary_location = MINIBROWSER
             options.add_argument("--automation")
             options.page_load_strategy = "none"
+            RemoteConnection.set_timeout(COMMAND_TIMEOUT)
             self.driver = webdriver.Remote(command_executor=address, options=options)
             self.driver.set_window_rect(0, 0, *WINDOW)
             self.driver.set_script_timeout(60)
