@@ -39,9 +39,6 @@ class Holding:
         page.wait_frames(3)
         return webpage.mean_difference(before, page.game_picture())
 
-    def pointer_locked(self):
-        return self.page.js("return document.pointerLockElement === arguments[0];", self.page.canvas())
-
     def overlay_shown(self):
         return not self.page.js("return document.getElementById('overlay').hidden;")
 
@@ -49,9 +46,15 @@ class Holding:
         """Clicks play on the held game and waits for the browser's answer: whether the click took
         the pointer (else the overlay must be back)."""
         self.page.play()
-        self.wait_until(lambda: self.pointer_locked() or self.overlay_shown(),
+        self.wait_until(lambda: self.page.pointer_locked() or self.overlay_shown(),
                         "a click left the game playing with the mouse free (no pointer taken, no overlay)")
-        return self.pointer_locked()
+        return self.page.pointer_locked()
+
+    def take_pointer_back(self, message):
+        """Clicks until a click takes the pointer (the browser may refuse the first ones) and waits
+        for the end of the hold."""
+        self.assertTrue(any(self.click_taken() for _ in range(10)), message)
+        self.wait_until(lambda: not self.page.held(), "the pointer taken again, the game stayed held")
 
     def window_state(self, state):
         driver = self.page.driver
@@ -65,13 +68,13 @@ class FreePointer(Holding, webpage.PageTest):
         page.wait_for("game held", timeout=webpage.START_TIMEOUT)
         page.play()
         page.wait_for("game resumed")
-        self.wait_until(self.pointer_locked, "the click did not take the pointer")
+        self.wait_until(page.pointer_locked, "the click did not take the pointer")
         playing = self.change_across_frames()
 
         page.tap("ESC")
         self.wait_until(lambda: page.js("return document.pointerLockElement === null;"), "ESC did not free the pointer")
         page.wait_for("game held", count=2)
-        self.assertFalse(page.js("return document.getElementById('overlay').hidden;"), "no overlay over the held game")
+        self.assertTrue(self.overlay_shown(), "no overlay over the held game")
         self.assertEqual(page.js("return document.getElementById('play').textContent;"), "Click to play")
         held = self.change_across_frames()
         print("the picture changed by %.2f of 255 across three frames while playing, %.2f held" % (playing, held))
@@ -80,24 +83,22 @@ class FreePointer(Holding, webpage.PageTest):
         self.assertNotIn("game terminated.", page.lines(), "the ESC that freed the pointer ended the game")
 
         # The browser may refuse the pointer to the first clicks this soon after ESC (below).
-        self.assertTrue(any(self.click_taken() for _ in range(10)), "no click on the held game took the pointer again")
-        self.wait_until(lambda: not page.held(), "the pointer taken again, the game stayed held")
+        self.take_pointer_back("no click on the held game took the pointer again")
         self.assertEqual([line for line in page.lines() if line in ("game held", "game resumed")][-1], "game resumed")
-        self.assertTrue(page.js("return document.getElementById('overlay').hidden;"), "the overlay stayed after the click")
+        self.assertFalse(self.overlay_shown(), "the overlay stayed after the click")
 
         # A click the browser refuses the pointer to (chromium does, in most tries here, for a
         # moment after ESC freed it) leaves the game held under its overlay; a later one plays on.
         for _ in range(8):
             page.tap("ESC")
-            self.wait_until(lambda: not self.pointer_locked() and page.held(), "ESC did not free the pointer and hold the game")
+            self.wait_until(lambda: not page.pointer_locked() and page.held(), "ESC did not free the pointer and hold the game")
             if self.click_taken():
                 continue
             print("the browser refused the pointer to a click right after ESC: the game stayed held")
             self.assertTrue(page.held(), "a click refused the pointer ended the hold: the game plays with the mouse free")
             page.wait_frames(2)
             self.assertTrue(page.held() and self.overlay_shown(), "a click refused the pointer ended the hold")
-            self.assertTrue(any(self.click_taken() for _ in range(10)), "no click after the refused one took the pointer")
-            self.wait_until(lambda: not page.held(), "the pointer taken again, the game stayed held")
+            self.take_pointer_back("no click after the refused one took the pointer")
             break
         else:
             print("NOT CHECKED: a refused click (the browser took the pointer at each of 8 clicks right after ESC)")
@@ -120,7 +121,7 @@ class HiddenPage(Holding, webpage.PageTest):
         tap.install()
         webpage.Touch(page).tap(*page.centre("play"))
         page.wait_for("game resumed")
-        self.assertFalse(self.pointer_locked(), "a tap took the pointer")
+        self.assertFalse(page.pointer_locked(), "a tap took the pointer")
         audiotap.assert_heard(self, tap, "while playing")
         page.js(HOLD_SPY)
 
